@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian machine and runs every test: the portable core natively
+# under the sanitizers, then the Windows program and its tests under Wine on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh host win
+jobs=$(nproc)
+
+echo "== portable core (native, ASan + UBSan)"
+ctest --preset host -j "$jobs"
+
+echo "== Windows program (under Wine)"
+scripts/wine-session.sh build/win ctest --preset win -j "$jobs"

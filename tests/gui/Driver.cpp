@@ -1,0 +1,319 @@
+#include "Driver.h"
+
+#include "Png.h"
+
+#include <thread>
+
+namespace gui {
+namespace {
+
+constexpr Timeout kPollInterval = 20ms;
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void SendKey(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    switch (vk) {
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_RCONTROL: case VK_RMENU:
+    case VK_LWIN: case VK_RWIN: case VK_DIVIDE: case VK_NUMLOCK:
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+        break;
+    default:
+        break;
+    }
+    SendInput(1, &input, sizeof input);
+    // Give the target's input queue a moment, as a typing user would.
+    std::this_thread::sleep_for(15ms);
+}
+
+void SendMouse(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+    std::this_thread::sleep_for(15ms);
+}
+
+struct WindowQuery {
+    DWORD processId;
+    const std::wstring* className;
+    const std::wstring* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
+    auto* query = reinterpret_cast<WindowQuery*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != query->processId || !IsWindowVisible(hwnd)) {
+        return TRUE;
+    }
+    wchar_t cls[256] = {};
+    GetClassNameW(hwnd, cls, 256);
+    if (!query->className->empty() && *query->className != cls) {
+        return TRUE;
+    }
+    if (!query->title->empty() && *query->title != WindowText(hwnd)) {
+        return TRUE;
+    }
+    query->found = hwnd;
+    return FALSE;
+}
+
+} // namespace
+
+TempFolder::TempFolder() {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    static unsigned counter = 0;
+    for (;;) {
+        path_ = std::filesystem::path(base) /
+                (L"vantrel-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
+        std::error_code ec;
+        if (std::filesystem::create_directory(path_, ec)) {
+            break;
+        }
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+Process::Process(const std::filesystem::path& exe, const std::wstring& arguments,
+                 const std::filesystem::path& workingDirectory) {
+    std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingDirectory.c_str(), &startup, &info_)) {
+        info_ = {};
+        return;
+    }
+    CloseHandle(info_.hThread);
+    info_.hThread = nullptr;
+    WaitForInputIdle(info_.hProcess, 10000);
+}
+
+Process::~Process() {
+    if (!info_.hProcess) {
+        return;
+    }
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hProcess);
+}
+
+std::optional<DWORD> Process::WaitForExit(Timeout timeout) const {
+    if (!info_.hProcess || WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, Timeout timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        PumpMessages();
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+HWND FindTopWindow(DWORD processId, const std::wstring& className, const std::wstring& title) {
+    WindowQuery query{processId, &className, &title, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+HWND WaitForWindow(DWORD processId, const std::wstring& className, const std::wstring& title, Timeout timeout) {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindTopWindow(processId, className, title)) != nullptr; }, timeout);
+    return found;
+}
+
+HWND WaitForMessageBox(DWORD processId, const std::wstring& caption, Timeout timeout) {
+    return WaitForWindow(processId, L"#32770", caption, timeout);
+}
+
+std::wstring MessageBoxText(HWND box) { return ControlText(box, 0xFFFF); }
+
+bool AnswerMessageBox(HWND box, int buttonId) {
+    HWND button = GetDlgItem(box, buttonId);
+    if (!button) {
+        return false;
+    }
+    SendMessageW(button, BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !IsWindow(box); }, 5s);
+}
+
+std::wstring WindowText(HWND window) {
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::wstring ControlText(HWND dialog, int controlId) {
+    HWND control = GetDlgItem(dialog, controlId);
+    return control ? WindowText(control) : std::wstring();
+}
+
+std::vector<std::wstring> ListBoxItems(HWND listBox) {
+    std::vector<std::wstring> items;
+    const auto count = SendMessageW(listBox, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const auto length = SendMessageW(listBox, LB_GETTEXTLEN, i, 0);
+        std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+        const auto copied = SendMessageW(listBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        item.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+        items.push_back(item);
+    }
+    return items;
+}
+
+bool Activate(HWND window) {
+    SetForegroundWindow(window);
+    return WaitUntil([&] { return GetForegroundWindow() == window; }, 5s);
+}
+
+void KeyDown(WORD vk) { SendKey(vk, false); }
+void KeyUp(WORD vk) { SendKey(vk, true); }
+
+void PressKey(WORD vk) {
+    KeyDown(vk);
+    KeyUp(vk);
+}
+
+void PressCombination(std::initializer_list<WORD> modifiers, WORD vk) {
+    for (WORD m : modifiers) {
+        KeyDown(m);
+    }
+    PressKey(vk);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+        KeyUp(*it);
+    }
+}
+
+void TypeText(const std::wstring& text) {
+    for (wchar_t ch : text) {
+        INPUT inputs[2]{};
+        for (int i = 0; i < 2; ++i) {
+            inputs[i].type = INPUT_KEYBOARD;
+            inputs[i].ki.wScan = ch;
+            inputs[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, inputs, sizeof(INPUT));
+        std::this_thread::sleep_for(15ms);
+    }
+}
+
+void MoveMouse(POINT screen) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, width - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, height - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    std::this_thread::sleep_for(15ms);
+}
+
+void Click(POINT screen, bool right) {
+    MoveMouse(screen);
+    SendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+    SendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+}
+
+void DoubleClick(POINT screen) {
+    Click(screen);
+    Click(screen);
+}
+
+POINT CentreOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::filesystem::path ArtifactDirectory() {
+    wchar_t dir[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"VANTREL_ARTIFACTS", dir, MAX_PATH);
+    std::filesystem::path path = (length > 0 && length < MAX_PATH) ? std::filesystem::path(dir)
+                                                                   : std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return path;
+}
+
+bool SaveScreenshot(HWND window, const std::wstring& fileName) {
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (window) {
+        GetWindowRect(window, &r);
+    }
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        ok = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != FALSE;
+        GdiFlush();
+        SelectObject(memory, old);
+        if (ok) {
+            const auto* bgrx = static_cast<const std::uint8_t*>(bits);
+            std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+            for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
+                rgb[i * 3] = bgrx[i * 4 + 2];
+                rgb[i * 3 + 1] = bgrx[i * 4 + 1];
+                rgb[i * 3 + 2] = bgrx[i * 4];
+            }
+            ok = WritePng((ArtifactDirectory() / fileName).wstring(), width, height, rgb);
+        }
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+} // namespace gui

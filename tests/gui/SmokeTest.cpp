@@ -1,0 +1,37 @@
+// The GUI driver against the stand-in main window: start, type, read, answer, screenshot, close.
+#include "Driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GuiDriver, DrivesARealWindowAsAUserWould) {
+    gui::TempFolder folder;
+    gui::Process program(VANTREL_EXE, L"", folder.Path());
+    ASSERT_TRUE(program.Started());
+
+    HWND main = gui::WaitForWindow(program.Id(), L"", L"Vantrel");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(gui::Activate(main));
+
+    gui::TypeText(L"hello, wine");
+    HWND edit = GetDlgItem(main, 1000);
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::WindowText(edit) == L"hello, wine"; }));
+    EXPECT_TRUE(gui::SaveScreenshot(main, L"smoke-placeholder.png"));
+
+    // Alt+H presses "&Hello", which shows the typed text in a message box.
+    gui::PressCombination({VK_MENU}, 'H');
+    HWND box = gui::WaitForMessageBox(program.Id(), L"Vantrel");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(gui::MessageBoxText(box), L"hello, wine");
+    EXPECT_TRUE(gui::AnswerMessageBox(box, IDOK));
+
+    // Alt+F4 ends the program, as it would for a user.
+    gui::Activate(main);
+    gui::PressCombination({VK_MENU}, VK_F4);
+    const auto exitCode = program.WaitForExit();
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0u);
+}
+
+} // namespace
