@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh host win
 jobs=$(nproc)
 
+echo "== formatting"
+scripts/format.sh --check
+
 echo "== portable core (native, ASan + UBSan)"
 ctest --preset host -j "$jobs"
 

@@ -24,9 +24,22 @@ void SendKey(WORD vk, bool up) {
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     switch (vk) {
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_RCONTROL: case VK_RMENU:
-    case VK_LWIN: case VK_RWIN: case VK_DIVIDE: case VK_NUMLOCK:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_DIVIDE:
+    case VK_NUMLOCK:
         input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
         break;
     default:
@@ -78,8 +91,8 @@ TempFolder::TempFolder() {
     GetTempPathW(MAX_PATH, base);
     static unsigned counter = 0;
     for (;;) {
-        path_ = std::filesystem::path(base) /
-                (L"vantrel-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
+        path_ = std::filesystem::path(base) / (L"vantrel-test-" + std::to_wstring(GetCurrentProcessId()) +
+                                               L"-" + std::to_wstring(++counter));
         std::error_code ec;
         if (std::filesystem::create_directory(path_, ec)) {
             break;
@@ -122,7 +135,8 @@ Process::~Process() {
 }
 
 std::optional<DWORD> Process::WaitForExit(Timeout timeout) const {
-    if (!info_.hProcess || WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+    if (!info_.hProcess ||
+        WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
         return std::nullopt;
     }
     DWORD code = 0;
@@ -150,7 +164,8 @@ HWND FindTopWindow(DWORD processId, const std::wstring& className, const std::ws
     return query.found;
 }
 
-HWND WaitForWindow(DWORD processId, const std::wstring& className, const std::wstring& title, Timeout timeout) {
+HWND WaitForWindow(DWORD processId, const std::wstring& className, const std::wstring& title,
+                   Timeout timeout) {
     HWND found = nullptr;
     WaitUntil([&] { return (found = FindTopWindow(processId, className, title)) != nullptr; }, timeout);
     return found;
@@ -160,7 +175,9 @@ HWND WaitForMessageBox(DWORD processId, const std::wstring& caption, Timeout tim
     return WaitForWindow(processId, L"#32770", caption, timeout);
 }
 
-std::wstring MessageBoxText(HWND box) { return ControlText(box, 0xFFFF); }
+std::wstring MessageBoxText(HWND box) {
+    return ControlText(box, 0xFFFF);
+}
 
 bool AnswerMessageBox(HWND box, int buttonId) {
     HWND button = GetDlgItem(box, buttonId);
@@ -202,8 +219,12 @@ bool Activate(HWND window) {
     return WaitUntil([&] { return GetForegroundWindow() == window; }, 5s);
 }
 
-void KeyDown(WORD vk) { SendKey(vk, false); }
-void KeyUp(WORD vk) { SendKey(vk, true); }
+void KeyDown(WORD vk) {
+    SendKey(vk, false);
+}
+void KeyUp(WORD vk) {
+    SendKey(vk, true);
+}
 
 void PressKey(WORD vk) {
     KeyDown(vk);
@@ -265,8 +286,8 @@ POINT CentreOf(HWND window) {
 std::filesystem::path ArtifactDirectory() {
     wchar_t dir[MAX_PATH] = {};
     const DWORD length = GetEnvironmentVariableW(L"VANTREL_ARTIFACTS", dir, MAX_PATH);
-    std::filesystem::path path = (length > 0 && length < MAX_PATH) ? std::filesystem::path(dir)
-                                                                   : std::filesystem::current_path();
+    std::filesystem::path path =
+        (length > 0 && length < MAX_PATH) ? std::filesystem::path(dir) : std::filesystem::current_path();
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path;

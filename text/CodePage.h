@@ -1,0 +1,22 @@
+#pragma once
+
+// The system's ANSI code page, as the portable core sees it. On Windows every answer is the
+// system's; on the host the code page is ours to set, so that the same cases run under 1252 and 949.
+
+namespace Text {
+
+// The ANSI code page in force (GetACP on Windows; 1252 on the host until set).
+unsigned AnsiCodePage();
+
+#ifndef _WIN32
+// Host only: the code page that IsLeadByte and the conversions then follow.
+void SetAnsiCodePage(unsigned codePage);
+#endif
+
+// Whether the byte starts a two-byte character in the given code page.
+bool IsLeadByteOf(unsigned codePage, unsigned char byte);
+
+// Whether the byte starts a two-byte character in the ANSI code page.
+bool IsLeadByte(unsigned char byte);
+
+} // namespace Text
