@@ -23,10 +23,44 @@ function(vantrel_library target)
     vantrel_defaults(${target})
 endfunction()
 
-# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds])
+# The glibc Korean locale that Wine needs to run a process under ANSI code page 949 with working
+# non-ASCII file names; generated once into the build folder, so a fresh machine needs no locales
+# installed beyond the package's sources.
+set(VANTREL_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
+function(vantrel_korean_locale)
+    if(TARGET vantrel_korean_locale)
+        return()
+    endif()
+    set(locale ${VANTREL_LOCALE_DIR}/ko_KR.UTF-8)
+    add_custom_command(OUTPUT ${locale}/LC_CTYPE
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${VANTREL_LOCALE_DIR}
+                       COMMAND localedef -i ko_KR -f UTF-8 ${locale} || test -f ${locale}/LC_CTYPE
+                       COMMENT "Generating the ko_KR.UTF-8 locale" VERBATIM)
+    add_custom_target(vantrel_korean_locale ALL DEPENDS ${locale}/LC_CTYPE)
+endfunction()
+
+# The process environment that gives a test the ANSI code page: Wine's follows the locale
+# variables, and so does the host's stand-in (Text::AnsiCodePage).
+function(vantrel_code_page_environment codePage out)
+    if(codePage EQUAL 949)
+        set(environment "LC_ALL=ko_KR.UTF-8")
+        if(WIN32)
+            list(APPEND environment "LOCPATH=${VANTREL_LOCALE_DIR}")
+        endif()
+    elseif(codePage EQUAL 1252)
+        set(environment "LC_ALL=C.UTF-8")
+    else()
+        message(FATAL_ERROR "No test environment for ANSI code page ${codePage}")
+    endif()
+    set(${out} "${environment}" PARENT_SCOPE)
+endfunction()
+
+# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...])
 # A GoogleTest executable; on the Windows build its tests run under Wine through the emulator.
+# With CODE_PAGES (1252, 949) every test runs once under each ANSI code page, its name ending in
+# ".cp<number>".
 function(vantrel_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -42,6 +76,20 @@ function(vantrel_test name)
         # Wine sees the Linux file system as drive Z:.
         set(environment "VANTREL_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+    if(NOT ARG_CODE_PAGES)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                             PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+        return()
+    endif()
+    foreach(codePage IN LISTS ARG_CODE_PAGES)
+        vantrel_code_page_environment(${codePage} codePageEnvironment)
+        if(codePage EQUAL 949 AND WIN32)
+            vantrel_korean_locale()
+            add_dependencies(${name} vantrel_korean_locale)
+        endif()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                             TEST_SUFFIX ".cp${codePage}"
+                             PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+                                        ENVIRONMENT "${environment};${codePageEnvironment}")
+    endforeach()
 endfunction()

@@ -2,6 +2,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <cstdlib>
+#include <string_view>
 #endif
 
 namespace Text {
@@ -23,16 +26,48 @@ bool IsLeadByte(unsigned char byte) {
 #else
 
 namespace {
-// The host has one ANSI code page per process, as Windows has; tests set it before they run.
-unsigned g_ansiCodePage = 1252;
+
+// Like Wine, the host takes its ANSI code page from the locale variables, so that a test process
+// started with LC_ALL=ko_KR.UTF-8 runs under 949 on both builds.
+unsigned CodePageOfLocale() {
+    const char* locale = "";
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            locale = value;
+            break;
+        }
+    }
+    const std::string_view name(locale);
+    if (name.starts_with("ko")) {
+        return 949;
+    }
+    if (name.starts_with("ja")) {
+        return 932;
+    }
+    if (name.starts_with("zh_TW") || name.starts_with("zh_HK")) {
+        return 950;
+    }
+    if (name.starts_with("zh")) {
+        return 936;
+    }
+    return 1252;
+}
+
+// One ANSI code page per process, as Windows has.
+unsigned& AnsiCodePageSetting() {
+    static unsigned codePage = CodePageOfLocale();
+    return codePage;
+}
+
 } // namespace
 
 unsigned AnsiCodePage() {
-    return g_ansiCodePage;
+    return AnsiCodePageSetting();
 }
 
 void SetAnsiCodePage(unsigned codePage) {
-    g_ansiCodePage = codePage;
+    AnsiCodePageSetting() = codePage;
 }
 
 bool IsLeadByteOf(unsigned codePage, unsigned char byte) {
@@ -49,7 +84,7 @@ bool IsLeadByteOf(unsigned codePage, unsigned char byte) {
 }
 
 bool IsLeadByte(unsigned char byte) {
-    return IsLeadByteOf(g_ansiCodePage, byte);
+    return IsLeadByteOf(AnsiCodePage(), byte);
 }
 
 #endif

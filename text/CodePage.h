@@ -5,7 +5,8 @@
 
 namespace Text {
 
-// The ANSI code page in force (GetACP on Windows; 1252 on the host until set).
+// The ANSI code page in force (GetACP on Windows; on the host, as Wine chooses it from the locale
+// variables: 949 for Korean, 932 Japanese, 936 and 950 Chinese, else 1252; until set).
 unsigned AnsiCodePage();
 
 #ifndef _WIN32

@@ -1,0 +1,28 @@
+#pragma once
+
+// Conversions between a code page's multibyte text and UTF-16, shaped like the system's
+// MultiByteToWideChar and WideCharToMultiByte called with no flags. On Windows they are those calls;
+// on the host they give the answers Windows (as Wine runs it) gives for the code pages the tests use.
+//
+// Both count in units of their output. A length of -1 means the input runs up to and with its
+// terminating zero. With a room of 0 only the needed count is returned. The result 0 means failure:
+// no input, too little room, or a code page the system lacks. Code page 0 is the ANSI code page.
+
+namespace Text {
+
+// Whether the system can convert text of this code page.
+bool HasCodePage(unsigned codePage);
+
+// Whether FromUtf16 may be asked if the default character was used for this code page; for these
+// code pages the system rejects the question, so a lossy conversion cannot be detected.
+bool CanReportDefaultUse(unsigned codePage);
+
+// Multibyte text → UTF-16. Bytes the code page cannot decode become its default character.
+int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room);
+
+// UTF-16 → multibyte text. A character the code page lacks becomes a similar one when the system
+// knows one ("best fit"), else '?'; usedDefault, when given, tells whether '?' was needed.
+int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
+              bool* usedDefault = nullptr);
+
+} // namespace Text

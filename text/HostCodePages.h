@@ -1,0 +1,12 @@
+#pragma once
+
+// The host's stand-in for the system's code-page conversions (see Conversion.h), built over iconv.
+// Code page numbers here are already resolved: never 0.
+
+namespace Text::Host {
+
+bool HasCodePage(unsigned codePage);
+int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room);
+int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room, bool* usedDefault);
+
+} // namespace Text::Host
