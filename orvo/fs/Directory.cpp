@@ -1,0 +1,108 @@
+// The program's location, the current directory and the log directory on the file system.
+
+#include "Directory.h"
+
+#include "EntryAttributes.h"
+#include "Log.h"
+
+#include <windows.h>
+
+#include <shlwapi.h>
+
+#include <algorithm>
+
+namespace Orvo {
+
+std::string Directory::GetModulePath() {
+    char buffer[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    // A path that does not fit comes back cut, and older systems leave it unterminated then.
+    return std::string(buffer, std::min<DWORD>(length, MAX_PATH - 1));
+}
+
+std::string Directory::GetModuleDir() {
+    return GetDirPart(GetModulePath(), "\\");
+}
+
+std::string Directory::GetCurrentDir() {
+    char buffer[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, buffer);
+    return buffer;
+}
+
+const std::string& Directory::LogDirectorySetting() {
+    static const std::string setting = ".\\Log\\";
+    return setting;
+}
+
+std::string Directory::PathCanonicalizeA() {
+    return PathCanonicalizeA(LogDirectorySetting());
+}
+
+std::string Directory::PathCanonicalizeA(const std::string& setting) {
+    if (setting.empty() || setting.front() != '.') {
+        return setting;
+    }
+    const std::string joined = GetCurrentDir() + "\\" + setting;
+    char buffer[MAX_PATH] = {};
+    // The shell reads at most a system path's length from its input.
+    if (joined.size() >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    } else if (::PathCanonicalizeA(buffer, joined.c_str())) {
+        return buffer;
+    }
+    const DWORD code = GetLastError();
+    LogError log;
+    log.Print("%s %d [%d]", "Orvo::Directory::PathCanonicalizeA", 108, static_cast<int>(code));
+    return {};
+}
+
+bool Directory::IsDirectory(const std::string& name) {
+    const auto attributes = detail::EntryAttributes(name);
+    return attributes && (*attributes & _A_SUBDIR) != 0;
+}
+
+bool Directory::_CreateDirectory(const std::string& separators, const std::vector<std::string>& components) {
+    if (components.empty()) {
+        LogError log;
+        log.Print("%s No directory to create.", "Orvo::Directory::_CreateDirectory");
+        return false;
+    }
+    // The walk moves the process's current directory; every way out puts it back first, so that
+    // relative paths (the catalogue file, the log files, the record written below) resolve as before.
+    const std::string home = GetCurrentDir();
+    std::string walk = components.front() + separators;
+    for (auto component = components.begin() + 1; component != components.end(); ++component) {
+        if (!SetCurrentDirectoryA(walk.c_str())) {
+            SetCurrentDirectoryA(home.c_str());
+            LogError log;
+            log.Print("%s ::SetCurrentDirectory() failed. %s, %s", "Orvo::Directory::_CreateDirectory",
+                      walk.c_str(), component->c_str());
+            return false;
+        }
+        walk += *component + separators;
+        if (IsDirectory(*component)) {
+            continue;
+        }
+        SECURITY_ATTRIBUTES attributes{sizeof(attributes), nullptr, FALSE};
+        if (!CreateDirectoryA(component->c_str(), &attributes)) {
+            SetCurrentDirectoryA(home.c_str());
+            LogError log;
+            log.Print("%s ::CreateDirectory() failed. %s, %s", "Orvo::Directory::_CreateDirectory",
+                      walk.c_str(), component->c_str());
+            return false;
+        }
+    }
+    SetCurrentDirectoryA(home.c_str());
+    return true;
+}
+
+bool Directory::CreateDirectoryTree(const std::string& separators) {
+    return CreateDirectoryTree(separators, LogDirectorySetting());
+}
+
+bool Directory::CreateDirectoryTree(const std::string& separators, const std::string& setting) {
+    return _CreateDirectory(separators, Split(PathCanonicalizeA(setting), separators));
+}
+
+} // namespace Orvo

@@ -1,0 +1,62 @@
+#pragma once
+
+// The process-wide switchboard between log records and the log writer: the fixed category table,
+// the per-record switch, the time stamp and the hand-over. Created by the first record of the process
+// and destroyed at normal process exit.
+
+#include "LogWriter.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvo {
+
+// The manager's entry for one category.
+struct LogState {
+    int flags; // bit 0: enabled; bit 1: each line starts with the time of day
+    std::string name;
+};
+
+class LogManager {
+public:
+    // The manager, created on the first call; null once it has been destroyed at exit.
+    static LogManager* Instance();
+
+    bool WriteFlag(unsigned level);
+    bool WriteFile(const std::string& tag, unsigned level, const char* text);
+
+private:
+    friend class LogInterface;
+
+    // A record written while the manager is being built, before its categories exist.
+    struct HeldRecord {
+        std::string tag;
+        unsigned level;
+        std::string text;
+        SYSTEMTIME time;
+    };
+
+    LogManager();
+    ~LogManager();
+    LogManager(const LogManager&) = delete;
+    LogManager& operator=(const LogManager&) = delete;
+
+    static void Destroy();
+
+    void AddLogState(unsigned id, const std::string& name, int flags, int period);
+    bool WriteFileAt(const std::string& tag, unsigned level, const char* text, const SYSTEMTIME& time);
+    // True when the record was kept back because the manager is still being built.
+    bool Hold(const std::string& tag, unsigned level, const char* text);
+    void ReleaseHeld();
+
+    std::map<unsigned, LogState> states;
+    std::unique_ptr<LogWriter> writer;
+    bool building;
+    std::vector<HeldRecord> held;
+};
+
+} // namespace Orvo

@@ -1,0 +1,28 @@
+// The three kinds of log record and their hand-over to the log manager.
+
+#include "Log.h"
+
+#include "LogManager.h"
+
+namespace Orvo {
+
+LogInterface::LogInterface(unsigned level, std::string tag) : level(level), tag(std::move(tag)) {}
+
+void LogInterface::Write() {
+    LogManager* manager = LogManager::Instance();
+    // Records written by exit-time code after the manager is gone have nowhere to go.
+    if (manager == nullptr || manager->Hold(tag, level, buffer)) {
+        return;
+    }
+    if (manager->WriteFlag(level)) {
+        manager->WriteFile(tag, level, buffer);
+    }
+}
+
+LogError::LogError() : LogInterface(3, "ERROR") {}
+
+LogInfo::LogInfo() : LogInterface(1, "INFO") {}
+
+LogAlarm::LogAlarm() : LogInterface(2, "ALARM") {}
+
+} // namespace Orvo

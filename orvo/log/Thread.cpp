@@ -1,0 +1,52 @@
+// The thread base: one polling routine on a thread of its own.
+
+#include "Thread.h"
+
+namespace Orvo {
+
+Thread::Thread()
+    : thread(INVALID_HANDLE_VALUE), stopEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)), threadId(0) {}
+
+Thread::~Thread() {
+    if (stopEvent != nullptr) {
+        CloseHandle(stopEvent);
+    }
+}
+
+bool Thread::Start() {
+    HANDLE created = CreateThread(nullptr, 0, &Thread::ThreadProc, this, 0, &threadId);
+    // The system answers null on failure; the thread stays unset so that nobody waits for it.
+    thread = created != nullptr ? created : INVALID_HANDLE_VALUE;
+    return created != nullptr;
+}
+
+void Thread::Close() {
+    HANDLE running = thread;
+    if (running == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    if (GetCurrentThreadId() != threadId) {
+        RequestStop();
+        WaitForSingleObject(running, INFINITE);
+    }
+    CloseHandle(running);
+    thread = INVALID_HANDLE_VALUE;
+}
+
+void Thread::RequestStop() {
+    SetEvent(stopEvent);
+}
+
+DWORD WINAPI Thread::ThreadProc(LPVOID param) {
+    auto* self = static_cast<Thread*>(param);
+    // The crash handling catches Orvo::Seh around these steps and restores the stack guard after an
+    // overflow; the routine then returns 1 as well.
+    self->OnBegin();
+    while (WaitForSingleObject(self->stopEvent, 0) != WAIT_OBJECT_0) {
+        self->Run();
+    }
+    self->OnEnd();
+    return 1;
+}
+
+} // namespace Orvo
