@@ -1,0 +1,61 @@
+#pragma once
+
+#include "HotKeyValue.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Orvo {
+
+// One system-wide hot key of one window. Copies carry the same id and registered flag, so they
+// name the same system registration; destroying one releases nothing. Every refusal returns false
+// after writing one error record, and leaves the object as it was.
+class HotKey {
+public:
+    explicit HotKey(HWND owner);
+    HotKey(const HotKey&) = default;
+    HotKey& operator=(const HotKey&) = default;
+    virtual ~HotKey() = default;
+
+    // Registers the combination and keeps it only when the system accepted it.
+    bool Register(const HotKeyValue& combination);
+    // Registers the kept combination again.
+    bool Register();
+    // Releases the registration and keeps the combination for a later Register().
+    bool Unregister();
+    // Releases the registration and forgets the combination.
+    bool Clear();
+
+    void SetValue(const HotKeyValue& combination) { value = combination; }
+    void CopyValue(const HotKey& other) { value = other.value; }
+    HotKeyValue GetValue() const { return value; }
+
+    int GetCtrlId() const { return ctrlId; }
+    bool IsRegistered() const { return registered; }
+    HWND GetHwnd() const { return hwnd; }
+
+    // The display text, such as "Alt Ctrl + X"; empty without a key.
+    std::string ToString() const;
+    // The form kept in the catalogue file, such as "3|88".
+    std::string ToStoredString() const;
+    // Reads the stored form and registers the combination when it has a key; a combination the
+    // system refuses is kept all the same, unregistered.
+    void RegisterFromStoredString(const std::string& text);
+
+    // The keyboard layout's name of the key; empty when the system has none.
+    static std::string VirtualKeyToString(std::uint32_t vk);
+    static std::string ModifierToString(std::uint32_t modifier);
+    static std::string ValueToString(const HotKeyValue& combination);
+
+private:
+    bool RegisterWithSystem(const HotKeyValue& combination);
+
+    int ctrlId;
+    bool registered = false;
+    HotKeyValue value;
+    HWND hwnd;
+};
+
+} // namespace Orvo
