@@ -1,0 +1,136 @@
+#include "TextConversion.h"
+#include "CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+template <typename Out> struct Result {
+    std::basic_string<Out> text;
+    bool usedDefault = false;
+};
+
+// Converts as callers do: once for the length, once into a buffer of that length.
+template <typename Out, typename In>
+Result<Out> Convert(std::string_view from, std::string_view to, const std::basic_string<In>& source) {
+    const int units = static_cast<int>(source.size());
+    const auto needed = Encoding::ConvertText(from, to, source.data(), units, nullptr, 0);
+    Result<Out> result;
+    result.text.assign(static_cast<std::size_t>(needed.length), Out{});
+    if (needed.length > 0) {
+        const auto written =
+            Encoding::ConvertText(from, to, source.data(), units, result.text.data(), needed.length);
+        EXPECT_EQ(written.length, needed.length) << from << " → " << to;
+        result.usedDefault = written.usedDefault;
+    }
+    return result;
+}
+
+TEST(TextConversionTest, From32BitUnits) {
+    const std::u32string units = U"A\u07FF\uFFFF\U00010000";
+    EXPECT_EQ(Convert<char>("UTF-32", "UTF-8", units).text, "A\xDF\xBF\xEF\xBF\xBF\xF0\x90\x80\x80");
+    EXPECT_EQ(Convert<char16_t>("UTF-32", "UTF-16", units).text, u"A\u07FF\uFFFF\U00010000");
+    EXPECT_TRUE(Convert<char>("UTF-32", "windows-1252", units).text.empty());
+    EXPECT_TRUE(Convert<char>("UTF-32", "", units).text.empty());
+}
+
+TEST(TextConversionTest, From16BitUnitsTo32BitUnits) {
+    struct Case {
+        std::u16string units;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {u"A\U0001F600", U"A\U0001F600"},
+        {u"A\xD800", U"A?"},                                           // a surrogate at the end
+        {std::u16string(u"\xD800\0B", 3), std::u32string(U"?\0B", 3)}, // one before a zero unit
+        {u"\xDC00\xDC01", U"\U00010001"}, // any two are combined by their low bits
+        {u"\xD83DZ", std::u32string(1, 0x10000 + (0x3D << 10) + 'Z')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Convert<char32_t>("UTF-16", "UTF-32", c.units).text, c.expected);
+    }
+}
+
+TEST(TextConversionTest, From16BitUnitsToCodePages) {
+    const auto lossy = Convert<char>("UTF-16", "windows-1252", std::u16string(u"A\u4E00"));
+    EXPECT_EQ(lossy.text, "A?");
+    EXPECT_TRUE(lossy.usedDefault);
+    const auto korean = Convert<char>("UTF-16", "ks_c_5601-1987", std::u16string(u"\uB620"));
+    EXPECT_EQ(korean.text, "\x8C\x63");
+    EXPECT_FALSE(korean.usedDefault);
+    // UTF-8 is never asked about the default character: the system would refuse the conversion.
+    const auto utf8 = Convert<char>("UTF-16", "UTF-8", std::u16string(u"\xD800\u00E9"));
+    EXPECT_EQ(utf8.text, "\xEF\xBF\xBD\xC3\xA9");
+    EXPECT_FALSE(utf8.usedDefault);
+}
+
+TEST(TextConversionTest, FromCodePagesTo16BitUnits) {
+    EXPECT_EQ(Convert<char16_t>("euc-kr", "UTF-16", std::string("\xB0\xA1\xC7\xD1")).text, u"\uAC00\uD55C");
+    EXPECT_EQ(Convert<char16_t>("windows-1252", "UTF-16", std::string("\x80")).text, u"\u20AC");
+    EXPECT_EQ(Convert<char16_t>("UTF-8", "UTF-16", std::string("\xF0\x9F\x98\x80")).text, u"\U0001F600");
+}
+
+TEST(TextConversionTest, FromUtf8To32BitUnits) {
+    struct Case {
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"A\xC3\xA9\xF0\x9F\x98\x80", U"A\u00E9\U0001F600"},
+        {"\xC3"
+         "A",
+         U"?A"},            // cut short by a low byte, which stays
+        {"\xE4\xB8", U"?"}, // cut short by the end
+        {"\xF8"
+         "A",
+         U"?A"},                      // 11111xxx
+        {"\xC3\xC3\xA9", U"\u00C3?"}, // any high byte counts as a following byte
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Convert<char32_t>("UTF-8", "UTF-32", c.bytes).text, c.expected);
+    }
+    EXPECT_TRUE(Convert<char32_t>("windows-1252", "UTF-32", std::string("abc")).text.empty());
+}
+
+TEST(TextConversionTest, BetweenCodePages) {
+    const auto lossy = Convert<char>("euc-kr", "windows-1252",
+                                     std::string("\xB0\xA1"
+                                                 "A"));
+    EXPECT_EQ(lossy.text, "?A");
+    EXPECT_TRUE(lossy.usedDefault);
+    const auto uhc = Convert<char>("UTF-8", "cp949", std::string("\xEB\x98\xA0\xEA\xB0\x80"));
+    EXPECT_EQ(uhc.text, "\x8C\x63\xB0\xA1");
+    EXPECT_FALSE(uhc.usedDefault);
+    EXPECT_EQ(Convert<char>("windows-1252", "UTF-8", std::string("\xE9\x80")).text, "\xC3\xA9\xE2\x82\xAC");
+    // A syllable EUC-KR cannot hold is never written as its UHC bytes.
+    EXPECT_NE(Convert<char>("UTF-8", "euc-kr", std::string("\xEB\x98\xA0")).text, "\x8C\x63");
+}
+
+TEST(TextConversionTest, UnknownNamesCountAsTheAnsiCodePage) {
+    const std::string bytes = "\xB0\xA1\xE9";
+    EXPECT_EQ(Convert<char16_t>("no-such-encoding", "UTF-16", bytes).text,
+              Convert<char16_t>("", "UTF-16", bytes).text);
+    const auto ansi = Convert<char16_t>("", "UTF-16", bytes).text;
+    EXPECT_EQ(ansi, Text::AnsiCodePage() == 949 ? u"\uAC00?" : u"\u00B0\u00A1\u00E9");
+}
+
+TEST(TextConversionTest, NeverWritesPastTheRoomGiven) {
+    const std::u32string units = U"\U00010000\U00010000";
+    char out[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const auto written = Encoding::ConvertText("UTF-32", "UTF-8", units.data(), 2, out, 5);
+    EXPECT_LE(written.length, 5);
+    EXPECT_EQ(out[5], 0);
+    EXPECT_EQ(Encoding::ConvertText("UTF-32", "UTF-8", units.data(), 0, nullptr, 0).length, 0);
+}
+
+TEST(TextConversionTest, UnitSizes) {
+    EXPECT_EQ(Encoding::UnitSize("UTF-16"), 2);
+    EXPECT_EQ(Encoding::UnitSize("UTF-32"), 4);
+    EXPECT_EQ(Encoding::UnitSize("utf-32"), 1); // 12000 is converted by the system, byte by byte
+    EXPECT_EQ(Encoding::UnitSize("UTF-8"), 1);
+    EXPECT_EQ(Encoding::UnitSize(""), 1);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "TextConversion.h"
+
+#include "Conversion.h"
+#include "EncodingNames.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Encoding {
+
+namespace {
+
+constexpr char32_t kQuestionMark = 63;
+
+template <typename Unit> Unit UnitAt(const void* data, int index) {
+    Unit unit;
+    std::memcpy(&unit, static_cast<const char*>(data) + sizeof(Unit) * static_cast<std::size_t>(index),
+                sizeof unit);
+    return unit;
+}
+
+// Counts every unit and writes those that fit.
+template <typename Unit> class Sink {
+public:
+    Sink(void* out, int room) : out_(static_cast<char*>(out)), room_(out == nullptr ? 0 : room) {}
+
+    void Put(Unit unit) {
+        if (count_ < room_) {
+            std::memcpy(out_ + sizeof(Unit) * static_cast<std::size_t>(count_), &unit, sizeof unit);
+        }
+        ++count_;
+    }
+
+    int Length() const { return room_ > 0 && count_ > room_ ? room_ : count_; }
+
+private:
+    char* out_;
+    int room_;
+    int count_ = 0;
+};
+
+int Utf32ToUtf8(const void* source, int units, void* out, int room) {
+    Sink<char> sink(out, room);
+    for (int i = 0; i < units; ++i) {
+        const char32_t v = UnitAt<char32_t>(source, i);
+        if (v < 0x80) {
+            sink.Put(static_cast<char>(v));
+        } else if (v < 0x800) {
+            sink.Put(static_cast<char>(0xC0 | v >> 6));
+            sink.Put(static_cast<char>(0x80 | (v & 0x3F)));
+        } else if (v <= 0xFFFF) {
+            sink.Put(static_cast<char>(0xE0 | v >> 12));
+            sink.Put(static_cast<char>(0x80 | (v >> 6 & 0x3F)));
+            sink.Put(static_cast<char>(0x80 | (v & 0x3F)));
+        } else {
+            sink.Put(static_cast<char>(0xF0 | (v >> 18 & 0x07)));
+            sink.Put(static_cast<char>(0x80 | (v >> 12 & 0x3F)));
+            sink.Put(static_cast<char>(0x80 | (v >> 6 & 0x3F)));
+            sink.Put(static_cast<char>(0x80 | (v & 0x3F)));
+        }
+    }
+    return sink.Length();
+}
+
+int Utf32ToUtf16(const void* source, int units, void* out, int room) {
+    Sink<char16_t> sink(out, room);
+    for (int i = 0; i < units; ++i) {
+        const char32_t v = UnitAt<char32_t>(source, i);
+        if (v < 0x10000) {
+            sink.Put(static_cast<char16_t>(v));
+        } else {
+            sink.Put(static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10 & 0x3FF)));
+            sink.Put(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        }
+    }
+    return sink.Length();
+}
+
+int Utf16ToUtf32(const void* source, int units, void* out, int room) {
+    Sink<char32_t> sink(out, room);
+    for (int i = 0; i < units; ++i) {
+        const char16_t unit = UnitAt<char16_t>(source, i);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            sink.Put(unit);
+            continue;
+        }
+        const char16_t next = i + 1 < units ? UnitAt<char16_t>(source, i + 1) : u'\0';
+        if (next == 0) {
+            sink.Put(kQuestionMark);
+            continue;
+        }
+        sink.Put(0x10000 + (char32_t(unit & 0x3FF) << 10) + (next & 0x3FF));
+        ++i;
+    }
+    return sink.Length();
+}
+
+int Utf8ToUtf32(const void* source, int bytes, void* out, int room) {
+    const auto* s = static_cast<const unsigned char*>(source);
+    Sink<char32_t> sink(out, room);
+    int i = 0;
+    while (i < bytes) {
+        const unsigned char lead = s[i];
+        int more = 0;
+        char32_t v = 0;
+        if (lead < 0x80) {
+            sink.Put(lead);
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            more = 1;
+            v = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            more = 2;
+            v = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            more = 3;
+            v = lead & 0x07;
+        } else {
+            sink.Put(kQuestionMark); // 11111xxx, or a following byte without its lead
+            ++i;
+            continue;
+        }
+        int next = i + 1;
+        int taken = 0;
+        while (taken < more && next < bytes && s[next] >= 0x80) {
+            v = v << 6 | (s[next] & 0x3F);
+            ++next;
+            ++taken;
+        }
+        sink.Put(taken == more ? v : kQuestionMark);
+        i = next;
+    }
+    return sink.Length();
+}
+
+Converted FromUtf16(int toCodePage, const void* source, int units, void* out, int room) {
+    Converted result;
+    bool* ask = Text::CanReportDefaultUse(static_cast<unsigned>(toCodePage)) ? &result.usedDefault : nullptr;
+    result.length = Text::FromUtf16(static_cast<unsigned>(toCodePage), static_cast<const char16_t*>(source),
+                                    units, static_cast<char*>(out), out == nullptr ? 0 : room, ask);
+    return result;
+}
+
+} // namespace
+
+int UnitSize(std::string_view encoding) {
+    switch (CodePageForName(encoding)) {
+    case kUtf16:
+        return 2;
+    case kUtf32Units:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+Converted ConvertText(std::string_view from, std::string_view to, const void* source, int sourceUnits,
+                      void* out, int room) {
+    const int fromCodePage = std::max(CodePageForName(from), kAnsiCodePage);
+    const int toCodePage = std::max(CodePageForName(to), kAnsiCodePage);
+    if (source == nullptr || sourceUnits <= 0) {
+        return {};
+    }
+    if (fromCodePage == kUtf32Units) {
+        if (toCodePage == kUtf8) {
+            return {Utf32ToUtf8(source, sourceUnits, out, room)};
+        }
+        if (toCodePage == kUtf16) {
+            return {Utf32ToUtf16(source, sourceUnits, out, room)};
+        }
+        return {};
+    }
+    if (fromCodePage == kUtf16) {
+        if (toCodePage == kUtf32Units) {
+            return {Utf16ToUtf32(source, sourceUnits, out, room)};
+        }
+        return FromUtf16(toCodePage, source, sourceUnits, out, room);
+    }
+    if (toCodePage == kUtf16) {
+        return {Text::ToUtf16(static_cast<unsigned>(fromCodePage), static_cast<const char*>(source),
+                              sourceUnits, static_cast<char16_t*>(out), out == nullptr ? 0 : room)};
+    }
+    if (toCodePage == kUtf32Units) {
+        return {fromCodePage == kUtf8 ? Utf8ToUtf32(source, sourceUnits, out, room) : 0};
+    }
+    std::vector<char16_t> wide(static_cast<std::size_t>(sourceUnits));
+    const int units = Text::ToUtf16(static_cast<unsigned>(fromCodePage), static_cast<const char*>(source),
+                                    sourceUnits, wide.data(), sourceUnits);
+    if (units == 0) {
+        return {};
+    }
+    return FromUtf16(toCodePage, wide.data(), units, out, room);
+}
+
+} // namespace Encoding

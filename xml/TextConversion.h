@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+// Converting text between the encodings that names stand for (see EncodingNames.h): code pages,
+// UTF-16 little-endian units, UTF-8 and the engine's own 32-bit units.
+
+namespace Encoding {
+
+struct Converted {
+    int length = 0;           // units written, or needed when there was no output buffer
+    bool usedDefault = false; // a character had no equivalent and the default character stands for it
+};
+
+// Bytes in one unit of text in the encoding: 2 for UTF-16, 4 for 32-bit units, else 1.
+int UnitSize(std::string_view encoding);
+
+// Converts sourceUnits units of the source encoding. Without an output buffer (or with no room) only
+// the needed length is computed; with one, at most room units are written. An unknown name counts as
+// the ANSI code page; a conversion the system cannot make gives length 0.
+Converted ConvertText(std::string_view from, std::string_view to, const void* source, int sourceUnits,
+                      void* out, int room);
+
+} // namespace Encoding
