@@ -19,8 +19,16 @@ bool IsLeadByteOf(unsigned codePage, unsigned char byte) {
     return IsDBCSLeadByteEx(codePage, byte) != FALSE;
 }
 
-bool IsLeadByte(unsigned char byte) {
-    return IsDBCSLeadByte(byte) != FALSE;
+const LeadByteTable& AnsiLeadBytes() {
+    // The ANSI code page of a Windows process never changes while it runs.
+    static const LeadByteTable table = [] {
+        LeadByteTable lead{};
+        for (unsigned b = 0; b < lead.size(); ++b) {
+            lead[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != FALSE;
+        }
+        return lead;
+    }();
+    return table;
 }
 
 #else
@@ -54,20 +62,33 @@ unsigned CodePageOfLocale() {
     return 1252;
 }
 
+struct AnsiSetting {
+    unsigned codePage;
+    LeadByteTable lead;
+};
+
+AnsiSetting SettingFor(unsigned codePage) {
+    AnsiSetting setting{codePage, {}};
+    for (unsigned b = 0; b < setting.lead.size(); ++b) {
+        setting.lead[b] = IsLeadByteOf(codePage, static_cast<unsigned char>(b));
+    }
+    return setting;
+}
+
 // One ANSI code page per process, as Windows has.
-unsigned& AnsiCodePageSetting() {
-    static unsigned codePage = CodePageOfLocale();
-    return codePage;
+AnsiSetting& Setting() {
+    static AnsiSetting setting = SettingFor(CodePageOfLocale());
+    return setting;
 }
 
 } // namespace
 
 unsigned AnsiCodePage() {
-    return AnsiCodePageSetting();
+    return Setting().codePage;
 }
 
 void SetAnsiCodePage(unsigned codePage) {
-    AnsiCodePageSetting() = codePage;
+    Setting() = SettingFor(codePage);
 }
 
 bool IsLeadByteOf(unsigned codePage, unsigned char byte) {
@@ -83,10 +104,14 @@ bool IsLeadByteOf(unsigned codePage, unsigned char byte) {
     }
 }
 
-bool IsLeadByte(unsigned char byte) {
-    return IsLeadByteOf(AnsiCodePage(), byte);
+const LeadByteTable& AnsiLeadBytes() {
+    return Setting().lead;
 }
 
 #endif
+
+bool IsLeadByte(unsigned char byte) {
+    return AnsiLeadBytes()[byte];
+}
 
 } // namespace Text

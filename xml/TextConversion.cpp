@@ -1,5 +1,6 @@
 #include "TextConversion.h"
 
+#include "CodePage.h"
 #include "Conversion.h"
 #include "EncodingNames.h"
 
@@ -144,6 +145,87 @@ Converted FromUtf16(int toCodePage, const void* source, int units, void* out, in
     return result;
 }
 
+// Code pages that hold ASCII as ASCII and keep no state between characters: in these, every ASCII
+// byte that starts a character stands for itself, so text converts piece by piece alike.
+bool KeepsAscii(int codePage) {
+    const auto resolved = codePage == kAnsiCodePage ? static_cast<int>(Text::AnsiCodePage()) : codePage;
+    switch (resolved) {
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 20127:
+    case 51949:
+    case kUtf8:
+        return true;
+    default:
+        return (resolved >= 1250 && resolved <= 1258) || (resolved >= 28591 && resolved <= 28605);
+    }
+}
+
+// Copies ASCII runs and converts only what lies between them, through one buffer of 16-bit units.
+// Most text is mostly ASCII: this spares the system the bulk of the work.
+Converted BetweenAsciiCodePages(int from, int to, const char* source, int length, char* out, int room) {
+    Text::LeadByteTable lead{};
+    if (from == kAnsiCodePage) {
+        lead = Text::AnsiLeadBytes();
+    } else if (from != kUtf8) {
+        for (unsigned b = 0x80; b < lead.size(); ++b) {
+            lead[b] = Text::IsLeadByteOf(static_cast<unsigned>(from), static_cast<unsigned char>(b));
+        }
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(source);
+    const bool writing = out != nullptr && room > 0;
+    std::vector<char16_t> wide;
+    Converted result;
+    int i = 0;
+    while (i < length) {
+        int end = i;
+        while (end < length && bytes[end] < 0x80) {
+            ++end;
+        }
+        if (end > i) {
+            if (writing) {
+                if (result.length + (end - i) > room) {
+                    return {};
+                }
+                std::memcpy(out + result.length, source + i, static_cast<std::size_t>(end - i));
+            }
+            result.length += end - i;
+            i = end;
+        }
+        if (i == length) {
+            break;
+        }
+        while (end < length && bytes[end] >= 0x80) {
+            end += lead[bytes[end]] ? 2 : 1; // a trail byte is never taken for ASCII
+        }
+        end = std::min(end, length);
+        const int pieceLength = end - i;
+        if (wide.size() < static_cast<std::size_t>(pieceLength)) {
+            wide.resize(static_cast<std::size_t>(std::max(pieceLength, 256)));
+        }
+        const int units = Text::ToUtf16(static_cast<unsigned>(from), source + i, pieceLength, wide.data(),
+                                        static_cast<int>(wide.size()));
+        if (units == 0) {
+            return {};
+        }
+        if (writing && result.length == room) {
+            return {};
+        }
+        const Converted piece = FromUtf16(to, wide.data(), units, writing ? out + result.length : nullptr,
+                                          writing ? room - result.length : 0);
+        if (piece.length == 0) {
+            return {};
+        }
+        result.length += piece.length;
+        result.usedDefault = result.usedDefault || piece.usedDefault;
+        i = end;
+    }
+    return result;
+}
+
 } // namespace
 
 int UnitSize(std::string_view encoding) {
@@ -185,6 +267,13 @@ Converted ConvertText(std::string_view from, std::string_view to, const void* so
     }
     if (toCodePage == kUtf32Units) {
         return {fromCodePage == kUtf8 ? Utf8ToUtf32(source, sourceUnits, out, room) : 0};
+    }
+    // A code page the system lacks must still fail the conversion, even of ASCII text.
+    const bool convertible = Text::HasCodePage(static_cast<unsigned>(toCodePage)) &&
+                             Text::ToUtf16(static_cast<unsigned>(fromCodePage), " ", 1, nullptr, 0) == 1;
+    if (convertible && KeepsAscii(fromCodePage) && KeepsAscii(toCodePage)) {
+        return BetweenAsciiCodePages(fromCodePage, toCodePage, static_cast<const char*>(source), sourceUnits,
+                                     static_cast<char*>(out), room);
     }
     std::vector<char16_t> wide(static_cast<std::size_t>(sourceUnits));
     const int units = Text::ToUtf16(static_cast<unsigned>(fromCodePage), static_cast<const char*>(source),

@@ -1,5 +1,6 @@
 #include "TextConversion.h"
 #include "CodePage.h"
+#include "Conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,47 @@ TEST(TextConversionTest, BetweenCodePages) {
     EXPECT_EQ(Convert<char>("windows-1252", "UTF-8", std::string("\xE9\x80")).text, "\xC3\xA9\xE2\x82\xAC");
     // A syllable EUC-KR cannot hold is never written as its UHC bytes.
     EXPECT_NE(Convert<char>("UTF-8", "euc-kr", std::string("\xEB\x98\xA0")).text, "\x8C\x63");
+}
+
+// Text between code pages is converted piece by piece around its ASCII runs; the result must be that
+// of converting it whole through UTF-16.
+TEST(TextConversionTest, PiecewiseConversionMatchesTheWholeOne) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cp949", "UTF-8",
+         "a\xB0\x41"
+         "B\xC7\x20"
+         "C\xB0"}, // trail bytes that look like ASCII
+        {"UTF-8", "windows-1252",
+         "\xC3"
+         "A\xE4\xB8"
+         "B\xC3\xA9\xE4\xB8\x80"
+         "C\xF0"},
+        {"UTF-8", "cp949", "x\xEB\x98\xA0y\xC3\xA9z\xE4\xB8\x80"},
+        {"shift_jis", "UTF-8",
+         "\x82\xA0"
+         "a\x81\x5C"
+         "b\x81"},
+        {"euc-kr", "UTF-8",
+         "\xB0\xA1 \xC7\xD1"
+         "A"},
+        {"windows-1252", "cp949", "Caf\xE9 \x80 \xC5"},
+    };
+    for (const auto& c : cases) {
+        const auto whole = Convert<char>("UTF-16", c.to, Convert<char16_t>(c.from, "UTF-16", c.bytes).text);
+        const auto pieces = Convert<char>(c.from, c.to, c.bytes);
+        EXPECT_EQ(pieces.text, whole.text) << c.from << " → " << c.to;
+        EXPECT_EQ(pieces.usedDefault, whole.usedDefault) << c.from << " → " << c.to;
+    }
+}
+
+TEST(TextConversionTest, ACodePageTheSystemLacksFailsEvenForAscii) {
+    EXPECT_EQ(Convert<char>("UTF-8", "euc-kr", std::string("plain")).text.empty(), !Text::HasCodePage(51949));
+    EXPECT_TRUE(Convert<char>("UTF-8", "cp1252", std::string("plain")).text == "plain");
 }
 
 TEST(TextConversionTest, UnknownNamesCountAsTheAnsiCodePage) {
