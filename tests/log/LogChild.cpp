@@ -1,0 +1,278 @@
+// A process of its own for the facts that belong to a whole process: what exists before its first
+// record, what is written when it exits, and where its relative log directory lies. It runs one
+// scenario, named by its first argument, in its current directory; its exit code is 0 when every
+// check it made itself held, else the number of the failed check.
+
+#include "Directory.h"
+#include "Log.h"
+#include "LogManager.h"
+#include "LogWriter.h"
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A failed check ends the process normally, so that what was queued is still written.
+void Check(bool condition, int check) {
+    if (!condition) {
+        std::exit(check);
+    }
+}
+
+void Record(unsigned level, const char* tag, const std::string& text) {
+    Orvo::LogInterface record(level, tag);
+    record.Print("%s", text.c_str());
+}
+
+int ThreadsOfThisProcess() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+bool IsDirectory(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Waits until a file of the folder holds the text (the writer works on its own thread).
+bool WaitForText(const std::string& folder, const std::string& text) {
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < end) {
+        WIN32_FIND_DATAA entry;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &entry)) {
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                continue;
+            }
+            FILE* file = std::fopen((folder + "\\" + entry.cFileName).c_str(), "rb");
+            std::string bytes;
+            char chunk[4096];
+            for (size_t got; file != nullptr && (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) {
+                bytes.append(chunk, got);
+            }
+            if (file != nullptr) {
+                std::fclose(file);
+            }
+            if (bytes.find(text) != std::string::npos) {
+                FindClose(search);
+                return true;
+            }
+        }
+        if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD milliseconds) {
+    SYSTEMTIME time{};
+    time.wYear = year;
+    time.wMonth = month;
+    time.wDay = day;
+    time.wHour = hour;
+    time.wMinute = minute;
+    time.wSecond = second;
+    time.wMilliseconds = milliseconds;
+    return time;
+}
+
+void Push(int flags, unsigned level, const char* text, const SYSTEMTIME& time) {
+    auto* data = new Orvo::LOG_DATA{flags, level, "TEST", text, time};
+    if (!Orvo::LogWriter::Instance()->Push(data)) {
+        delete data;
+        Check(false, 90);
+    }
+}
+
+// The kinds of record, the special texts and the categories, each as a program writes them.
+void Records() {
+    Orvo::LogError error;
+    error.Print("%s same text [%d]", "Child::Records", 1);
+    Orvo::LogInfo info;
+    info.Print("%s same text [%d]", "Child::Records", 1);
+    Orvo::LogAlarm alarm;
+    alarm.Print("%s same text [%d]", "Child::Records", 1);
+    Orvo::LogAlarm plain;
+    plain.Print("DBGHELP.DLL is not find.");
+    Record(3, "ERROR", "");
+    Record(3, "ERROR", std::string(8191, 'w'));
+    Record(3, "ERROR", std::string(9000, 'c'));
+    Record(0, "DEBUG", "debug text");
+    Record(4, "STATISTICS", "statistics text");
+    Record(5, "EXCEPTION", "exception text");
+    Record(7, "SEVEN", "seven text");
+    Orvo::LogManager* manager = Orvo::LogManager::Instance();
+    Check(!manager->WriteFlag(0), 1);
+    Check(manager->WriteFlag(3), 2);
+    Check(!manager->WriteFile("SEVEN", 7, "direct seven text"), 3);
+}
+
+// Lines with fixed times, straight to the writer, with a category of one file per minute added.
+void Clock() {
+    Record(3, "ERROR", "first");
+    Orvo::LogWriter* writer = Orvo::LogWriter::Instance();
+    Check(writer->AddCategory("log_child", "minute", 9, 2), 1);
+    const SYSTEMTIME example = At(2012, 3, 7, 14, 5, 30, 123);
+    const SYSTEMTIME lastMoment = At(2012, 3, 7, 23, 59, 59, 999);
+    Push(-1, 3, "example error", example);
+    Push(-1, 1, "example info", example);
+    Push(-1, 3, "last moment error", lastMoment);
+    Push(-1, 9, "last moment minute", lastMoment);
+    Push(1, 5, "exception one", example);
+    Push(1, 5, "exception two", example);
+    Push(-1, 3, "after midnight error", At(2012, 3, 8, 0, 0, 0, 0));
+}
+
+void FirstRecord() {
+    const std::string home = Orvo::Directory::GetCurrentDir();
+    const int threads = ThreadsOfThisProcess();
+    Check(!IsDirectory("Log"), 1);
+    Orvo::LogError error;
+    error.Print("%s the first record", "Child::FirstRecord");
+    Check(IsDirectory("Log"), 2);
+    Check(ThreadsOfThisProcess() == threads + 1, 3);
+    Check(Orvo::Directory::GetCurrentDir() == home, 4);
+    Check(WaitForText("Log", "the first record"), 5);
+}
+
+// Everything is queued as fast as it goes and the process ends at once.
+void ExitAtOnce() {
+    for (int i = 0; i < 3000; ++i) {
+        Orvo::LogError record;
+        record.Print("%s exit [%d]", "Child::ExitAtOnce", i);
+    }
+}
+
+void Load() {
+    Record(3, "ERROR", "load begins");
+    std::vector<std::thread> producers;
+    for (int t = 0; t < 8; ++t) {
+        producers.emplace_back([t] {
+            for (int n = 0; n < 20000; ++n) {
+                Orvo::LogError record;
+                record.Print("%s producer [%d] line [%d]", "Child::Load", t, n);
+            }
+        });
+    }
+    for (std::thread& producer : producers) {
+        producer.join();
+    }
+}
+
+// The log directory is relative: it follows the current directory from line to line.
+void ChangedDirectory() {
+    Check(CreateDirectoryA("moved", nullptr) && CreateDirectoryA("moved\\Log", nullptr), 1);
+    Check(CreateDirectoryA("bare", nullptr), 2);
+    Record(3, "ERROR", "line at home");
+    Check(WaitForText("Log", "line at home"), 3);
+    Check(SetCurrentDirectoryA("moved"), 4);
+    Record(3, "ERROR", "line after moving");
+    Check(WaitForText("Log", "line after moving"), 5);
+    Check(SetCurrentDirectoryA("..\\bare"), 6);
+    Record(3, "ERROR", "line without a log directory");
+    std::this_thread::sleep_for(200ms);
+    Check(SetCurrentDirectoryA(".."), 7);
+    Record(3, "ERROR", "line back home");
+    Check(WaitForText("Log", "line back home"), 8);
+}
+
+// Directories in the place of the day's error file (and the next day's, should midnight pass).
+void BlockFiles(const char* category, bool hourly) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME file;
+    SystemTimeToFileTime(&now, &file);
+    for (int step = 0; step < 2; ++step) {
+        SYSTEMTIME time;
+        FileTimeToSystemTime(&file, &time);
+        char name[MAX_PATH];
+        if (hourly) {
+            std::snprintf(name, sizeof(name), "Log\\log_child_%04d%02d%02d_%02d.%s", time.wYear, time.wMonth,
+                          time.wDay, time.wHour, category);
+        } else {
+            std::snprintf(name, sizeof(name), "Log\\log_child_%04d%02d%02d.%s", time.wYear, time.wMonth,
+                          time.wDay, category);
+        }
+        CreateDirectoryA(name, nullptr);
+        ULARGE_INTEGER value{{file.dwLowDateTime, file.dwHighDateTime}};
+        value.QuadPart += (hourly ? 3600ULL : 86400ULL) * 10000000ULL;
+        file = FILETIME{value.LowPart, value.HighPart};
+    }
+}
+
+void ErrorFileBlocked() {
+    Check(CreateDirectoryA("Log", nullptr), 1);
+    BlockFiles("error", false);
+    Record(3, "ERROR", "line that cannot be written");
+    Check(WaitForText("Log", "[fp == NULL]."), 2);
+}
+
+void EveryFileBlocked() {
+    Check(CreateDirectoryA("Log", nullptr), 1);
+    BlockFiles("error", false);
+    BlockFiles("info", true);
+    Record(3, "ERROR", "line that cannot be written");
+    std::this_thread::sleep_for(300ms);
+}
+
+// A file named Log stands where the log directory would be created.
+void NoLogDirectory() {
+    const std::string home = Orvo::Directory::GetCurrentDir();
+    Record(3, "ERROR", "line without the log directory");
+    Check(Orvo::Directory::GetCurrentDir() == home, 1);
+}
+
+void LongName() {
+    Record(5, "EXCEPTION", "line whose path is too long");
+    Check(WaitForText("Log", "Path too long"), 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string scenario = argc > 1 ? argv[1] : "";
+    const struct {
+        const char* name;
+        void (*run)();
+    } scenarios[] = {
+        {"quiet", [] {}},
+        {"records", Records},
+        {"clock", Clock},
+        {"first", FirstRecord},
+        {"exit", ExitAtOnce},
+        {"load", Load},
+        {"chdir", ChangedDirectory},
+        {"error-blocked", ErrorFileBlocked},
+        {"all-blocked", EveryFileBlocked},
+        {"no-log-directory", NoLogDirectory},
+        {"long-name", LongName},
+    };
+    for (const auto& candidate : scenarios) {
+        if (scenario == candidate.name) {
+            candidate.run();
+            return 0;
+        }
+    }
+    return 100;
+}
