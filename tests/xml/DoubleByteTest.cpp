@@ -1,0 +1,113 @@
+// Runs under the Korean ANSI code page 949, which the test process's locale gives on both builds.
+// 0x81 is a lead byte there, and a lead byte with the byte after it is one character, whatever that
+// byte is.
+
+#include "CodePage.h"
+#include "IndexCheck.h"
+#include "XmlDoc.h"
+
+#include "PrintCase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class Korean : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Text::AnsiCodePage(), 949u) << "the test needs code page 949"; }
+};
+
+struct DbcsCase {
+    const char* text;
+    bool succeeds;
+    ElementIndex elements;
+    const char* name;      // of the root
+    const char* attribute; // of the root, or null
+    const char* value;
+};
+
+void PrintTo(const DbcsCase& c, std::ostream* out) {
+    PrintEscaped(c.text, out);
+    *out << " ";
+    PrintEscaped(c.attribute != nullptr ? c.attribute : "", out);
+}
+
+class DbcsCases : public Korean, public testing::WithParamInterface<DbcsCase> {};
+
+TEST_P(DbcsCases, TrailBytesNeverEndNamesOrValues) {
+    const DbcsCase& c = GetParam();
+    XmlDoc doc;
+    EXPECT_EQ(doc.SetText(c.text), c.succeeds) << doc.Report();
+    EXPECT_EQ(doc.NextFree() - 1, c.elements);
+    ASSERT_TRUE(doc.FindSibling(nullptr));
+    EXPECT_EQ(doc.ElementName(1), c.name);
+    if (c.attribute != nullptr) {
+        EXPECT_EQ(doc.ReadAttribute(1, c.attribute), c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DbcsCases,
+                         testing::Values(
+                             // A trail byte "/" or ">" inside an element name.
+                             DbcsCase{"<a\x81/>", false, 1, "a\x81/", nullptr, nullptr},
+                             DbcsCase{"<a\x81/ b='1'/>", true, 1, "a\x81/", "b", "1"},
+                             DbcsCase{"<a\x81>></a\x81>>", true, 1, "a\x81>", nullptr, nullptr},
+                             DbcsCase{"<a\x81\"x/>", true, 1, "a\x81\"x", nullptr, nullptr},
+                             // Trail bytes that are quotes, ">" or "/" inside values.
+                             DbcsCase{"<a b=\"\x81\"\" c='2'/>", true, 1, "a", "b", "\x81\""},
+                             DbcsCase{"<a b=\"\x81\"\" c='2'/>", true, 1, "a", "c", "2"},
+                             DbcsCase{"<a b='\x81'' c='2'/>", true, 1, "a", "b", "\x81'"},
+                             DbcsCase{"<a b=\x81> c='1'/>", true, 1, "a", "b", "\x81>"},
+                             DbcsCase{"<a b=\x81/>", false, 1, "a", "b", "\x81/"},
+                             DbcsCase{"<a b=x\x81\"/>", false, 1, "a", "b", "x\x81\"/"},
+                             // A trail "/" before the ">" does not make an empty element.
+                             DbcsCase{"<a b='1' \x81/>", false, 1, "a", "b", "1"},
+                             DbcsCase{"<a b='1' \x81/></a>", true, 1, "a", "b", "1"},
+                             // Nor do trail bytes end text, comments or CDATA sections.
+                             DbcsCase{"<a>\x81<</a>", true, 1, "a", nullptr, nullptr},
+                             DbcsCase{"<a><!-- \x81--><b> --></a>", true, 1, "a", nullptr, nullptr},
+                             DbcsCase{"<a><![CDATA[\x81]]><b>]]></a>", true, 1, "a", nullptr, nullptr},
+                             DbcsCase{"<a><?p \x81?><b>?></a>", true, 1, "a", nullptr, nullptr},
+                             // Ordinary Korean text.
+                             DbcsCase{"<ShortCut Name=\"\xC7\xD1\xB1\xDB\" Path=\"C:\\\xB9\xAE\xBC\xAD\"/>",
+                                      true, 1, "ShortCut", "Path", "C:\\\xB9\xAE\xBC\xAD"},
+                             DbcsCase{"<\xC7\xD1\xB1\xDB \xC0\xCC\xB8\xA7='\xB0\xA1'></\xC7\xD1\xB1\xDB>",
+                                      true, 1, "\xC7\xD1\xB1\xDB", "\xC0\xCC\xB8\xA7", "\xB0\xA1"}));
+
+TEST_F(Korean, ReferencesAndEscapesStepOverWholeCharacters) {
+    EXPECT_EQ(XmlDoc::DecodeReferences("&#xAC00;&#44033;", 0), "\xB0\xA1\xB0\xA2");
+    EXPECT_EQ(XmlDoc::DecodeReferences("\x81&amp;", 0), "\x81&amp;");
+    EXPECT_EQ(XmlDoc::EscapeForMarkup("\x81\"\x81<\x81&\"", true, false), "\x81\"\x81<\x81&&quot;");
+    EXPECT_EQ(XmlDoc::EscapeForMarkup("\x81>", false, false), "\x81>");
+}
+
+TEST_F(Korean, WrittenValuesReadBackAndReparseTheSame) {
+    XmlDoc doc;
+    ASSERT_TRUE(doc.AppendElement("ShortCutList", nullptr, 0));
+    ASSERT_TRUE(doc.Enter());
+    const char* values[] = {"\x81\"", "\x81'", "\x81>", "\x81/", "\xC7\xD1\xB1\xDB & \"x\""};
+    for (const char* value : values) {
+        ASSERT_TRUE(doc.AppendElement("ShortCut", nullptr, 0));
+        ASSERT_TRUE(doc.WriteAttribute(doc.CurrentIndex(), "Name", value, 0));
+        ASSERT_TRUE(doc.WriteAttribute(doc.CurrentIndex(), "Path", "p", 0));
+        EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "Name"), value);
+    }
+    EXPECT_TRUE(IndexMatchesReparse(doc));
+    EXPECT_TRUE(doc.ParseSucceeded());
+}
+
+TEST_F(Korean, GivenNamesStepOverWholeCharacters) {
+    XmlDoc doc;
+    // "[" and "/" as trail bytes neither open a predicate nor end a step.
+    ASSERT_TRUE(doc.SetText("<r><a\x81/ /><a\x81[/></r>"));
+    ASSERT_TRUE(doc.FindSibling("r"));
+    ASSERT_TRUE(doc.Enter());
+    EXPECT_TRUE(doc.FindSibling("a\x81/"));
+    EXPECT_EQ(doc.CurrentIndex(), 2);
+    EXPECT_TRUE(doc.FindSibling("a\x81["));
+    EXPECT_EQ(doc.CurrentIndex(), 3);
+}
+
+} // namespace

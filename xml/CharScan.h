@@ -1,0 +1,182 @@
+#pragma once
+
+// Character classes and the scans every part of the engine shares. Every scan steps over whole
+// characters of the ANSI code page: a lead byte and the byte after it are one character, never split
+// and never taken for a delimiter. Runs are skipped sixteen bytes at a time where the machine allows.
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace CharScan {
+
+inline bool IsWhitespace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The lead bytes of the ANSI code page, read once for a scan.
+class LeadBytes {
+public:
+    LeadBytes();
+
+    bool IsLead(unsigned char c) const { return m_lead[c]; }
+    // Whether the code page has lead bytes at all; a single-byte code page needs no stepping.
+    bool Any() const { return m_any; }
+    // Lowest lead byte; runs of bytes below it need no stepping.
+    unsigned char Lowest() const { return m_lowest; }
+
+    // Position of the character after the one at pos (pos < text size).
+    std::size_t Next(std::string_view text, std::size_t pos) const {
+        return pos + (m_lead[static_cast<unsigned char>(text[pos])] && pos + 1 < text.size() ? 2 : 1);
+    }
+
+private:
+    std::array<bool, 256> m_lead{};
+    bool m_any = false;
+    unsigned char m_lowest = 0xFF;
+};
+
+// Up to three delimiters, searched for together.
+template <std::size_t N> struct Delimiters {
+    static_assert(N >= 1 && N <= 3);
+    std::array<char, N> bytes;
+    bool Contains(unsigned char c) const {
+        for (const char b : bytes) {
+            if (static_cast<unsigned char>(b) == c) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+namespace Detail {
+
+// First byte in [p, end) that is a delimiter or at least stopAt (stopAt 256: no such stop).
+template <std::size_t N>
+inline const char* FindRaw(const char* p, const char* end, const Delimiters<N>& set, unsigned stopAt) {
+    if (N == 1 && stopAt > 0xFF) {
+        const void* found = std::memchr(p, set.bytes[0], static_cast<std::size_t>(end - p));
+        return found != nullptr ? static_cast<const char*>(found) : end;
+    }
+#if defined(__SSE2__)
+    __m128i wanted[N];
+    for (std::size_t i = 0; i < N; ++i) {
+        wanted[i] = _mm_set1_epi8(set.bytes[i]);
+    }
+    const bool high = stopAt <= 0xFF;
+    const __m128i lowest = _mm_set1_epi8(static_cast<char>(high ? stopAt : 0xFF));
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_cmpeq_epi8(chunk, wanted[0]);
+        for (std::size_t i = 1; i < N; ++i) {
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, wanted[i]));
+        }
+        if (high) {
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_max_epu8(chunk, lowest), chunk));
+        }
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (set.Contains(c) || c >= stopAt) {
+            return p;
+        }
+    }
+    return end;
+}
+
+} // namespace Detail
+
+// Position of the first delimiter at or after pos that is a character of its own, or the text size.
+// lastTrail, when given, receives the position of the last trail byte passed over.
+template <std::size_t N>
+inline std::size_t Find(std::string_view text, std::size_t pos, const Delimiters<N>& set,
+                        const LeadBytes& lead, std::size_t* lastTrail = nullptr) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin + pos;
+    const unsigned stopAt = lead.Any() ? lead.Lowest() : 0x100;
+    while (p < end) {
+        const char* q = Detail::FindRaw(p, end, set, stopAt);
+        if (q == end) {
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(*q);
+        if (lead.IsLead(c)) {
+            if (end - q > 1 && lastTrail != nullptr) {
+                *lastTrail = static_cast<std::size_t>(q + 1 - begin);
+            }
+            p = end - q > 1 ? q + 2 : end;
+        } else if (set.Contains(c)) {
+            return static_cast<std::size_t>(q - begin);
+        } else {
+            p = q + 1;
+        }
+    }
+    return text.size();
+}
+
+inline std::size_t FindByte(std::string_view text, std::size_t pos, char c, const LeadBytes& lead,
+                            std::size_t* lastTrail = nullptr) {
+    return Find(text, pos, Delimiters<1>{{c}}, lead, lastTrail);
+}
+
+// A set of bytes for scans of short runs (names, unquoted values), one character at a time.
+class ByteClass {
+public:
+    constexpr explicit ByteClass(std::string_view members, bool whitespace) {
+        for (const char c : members) {
+            m_in[static_cast<unsigned char>(c)] = true;
+        }
+        if (whitespace) {
+            m_in[' '] = m_in['\t'] = m_in['\n'] = m_in['\r'] = true;
+        }
+    }
+    constexpr bool operator()(unsigned char c) const { return m_in[c]; }
+
+private:
+    std::array<bool, 256> m_in{};
+};
+
+// Whitespace and ! " ' / ; < = > ? backslash: where an element name ends.
+inline constexpr ByteClass NameEnd{"!\"'/;<=>?\\", true};
+// Whitespace and / = > ?: where an attribute name ends.
+inline constexpr ByteClass AttributeNameEnd{"/=>?", true};
+// Whitespace and >: where an unquoted value ends.
+inline constexpr ByteClass UnquotedValueEnd{">", true};
+// Whitespace, / and >: where a tag name ends for the parser.
+inline constexpr ByteClass TagNameEnd{"/>", true};
+
+// Position of the first character at or after pos that belongs to the class, or the text size.
+// lastTrail, when given, receives the position of the last trail byte passed over.
+inline std::size_t FindIn(std::string_view text, std::size_t pos, const ByteClass& members,
+                          const LeadBytes& lead, std::size_t* lastTrail = nullptr) {
+    while (pos < text.size() && !members(static_cast<unsigned char>(text[pos]))) {
+        const std::size_t next = lead.Next(text, pos);
+        if (next - pos == 2 && lastTrail != nullptr) {
+            *lastTrail = pos + 1;
+        }
+        pos = next;
+    }
+    return pos;
+}
+
+inline std::size_t SkipWhitespace(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && IsWhitespace(static_cast<unsigned char>(text[pos]))) {
+        ++pos;
+    }
+    return pos;
+}
+
+} // namespace CharScan

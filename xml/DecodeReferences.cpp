@@ -1,0 +1,140 @@
+#include "XmlDoc.h"
+
+#include "CharScan.h"
+#include "Conversion.h"
+#include "NamedReferences.h"
+
+#include <optional>
+
+namespace {
+
+constexpr std::size_t MaxReferenceName = 9;
+
+// The code point a reference names, from the bytes after its "&" up to its ";"; nothing when the
+// name is not a reference.
+std::optional<std::uint32_t> ReferencedCodePoint(std::string_view folded) {
+    if (!folded.empty() && folded.front() == '#') {
+        std::uint32_t number = 0;
+        if (folded.size() > 1 && folded[1] == 'x') {
+            for (const char c : folded.substr(2)) {
+                const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+                if (digit < 0) {
+                    break;
+                }
+                number = number * 16 + static_cast<std::uint32_t>(digit);
+            }
+        } else {
+            for (const char c : folded.substr(1)) {
+                if (c < '0' || c > '9') {
+                    break;
+                }
+                number = number * 10 + static_cast<std::uint32_t>(c - '0');
+            }
+        }
+        return number;
+    }
+    const std::uint32_t codePoint = NamedReferences::Lookup(folded);
+    if (codePoint == 0) {
+        return std::nullopt;
+    }
+    return codePoint;
+}
+
+// The code point in the ANSI code page, or nothing when it has no equivalent there.
+bool AppendInAnsi(std::uint32_t codePoint, std::string& out) {
+    if (codePoint == 0) {
+        return false;
+    }
+    std::u16string units;
+    if (codePoint < 0x10000) {
+        units.push_back(static_cast<char16_t>(codePoint));
+    } else {
+        units.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10 & 0x3FF)));
+        units.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    }
+    char bytes[5];
+    bool usedDefault = false;
+    const int written =
+        Text::FromUtf16(0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes, &usedDefault);
+    if (usedDefault || written <= 0) {
+        return false;
+    }
+    out.append(bytes, static_cast<std::size_t>(written));
+    return true;
+}
+
+} // namespace
+
+std::string XmlDoc::DecodeReferences(std::string_view raw, std::uint32_t flags) {
+    const bool collapse = (flags & DocFlags::SpaceCollapse) != 0;
+    const bool trim = collapse || (flags & DocFlags::SpaceTrim) != 0;
+    const CharScan::LeadBytes lead;
+    std::string out;
+    out.reserve(raw.size());
+    bool seenOther = false;
+    // A whitespace run waits until another character shows it is not trailing.
+    std::size_t runBegin = 0;
+    std::size_t runEnd = 0;
+    const auto flushRun = [&] {
+        if (runEnd > runBegin) {
+            if (collapse) {
+                out.push_back(' ');
+            } else {
+                out.append(raw.substr(runBegin, runEnd - runBegin));
+            }
+        }
+        runBegin = runEnd = 0;
+        seenOther = true;
+    };
+
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        const auto c = static_cast<unsigned char>(raw[pos]);
+        if (trim && CharScan::IsWhitespace(c)) {
+            if (seenOther) {
+                if (runEnd == 0) {
+                    runBegin = pos;
+                }
+                runEnd = pos + 1;
+            }
+            ++pos;
+            continue;
+        }
+        if (trim) {
+            flushRun();
+        }
+        if (c == '&') {
+            char folded[MaxReferenceName];
+            std::size_t length = 0;
+            std::size_t at = pos + 1;
+            bool closed = false;
+            while (at < raw.size() && length <= MaxReferenceName) {
+                const auto b = static_cast<unsigned char>(raw[at]);
+                if (b == ';') {
+                    closed = true;
+                    break;
+                }
+                if (b >= 0x80 || length == MaxReferenceName) {
+                    break;
+                }
+                folded[length++] = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+                ++at;
+            }
+            if (closed) {
+                const std::optional<std::uint32_t> codePoint =
+                    ReferencedCodePoint(std::string_view(folded, length));
+                if (codePoint && AppendInAnsi(*codePoint, out)) {
+                    pos = at + 1;
+                    continue;
+                }
+            }
+            out.push_back('&');
+            ++pos;
+            continue;
+        }
+        const std::size_t next = lead.Next(raw, pos);
+        out.append(raw.substr(pos, next - pos));
+        pos = next;
+    }
+    return out;
+}

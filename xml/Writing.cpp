@@ -1,0 +1,334 @@
+#include "XmlDoc.h"
+
+#include "AttributeScan.h"
+#include "CharScan.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+bool StartsReferenceName(unsigned char c) {
+    return c == '#' || c == ':' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+bool InReferenceName(unsigned char c) {
+    return c == '-' || c == '.' || (c >= '0' && c <= '9') || c == ':' || c == '_' || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+// Length of the reference at pos (its "&" through its ";"), 0 when none starts there.
+std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
+    std::size_t at = pos + 1;
+    if (at >= text.size() || !StartsReferenceName(static_cast<unsigned char>(text[at]))) {
+        return 0;
+    }
+    for (++at; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == ';') {
+            return at + 1 - pos;
+        }
+        if (!InReferenceName(c)) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences) {
+    const CharScan::LeadBytes lead;
+    std::string out;
+    out.reserve(text.size() + text.size() / 10 + 7);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char c = text[pos];
+        std::string_view replacement;
+        switch (c) {
+        case '&':
+            if (keepReferences) {
+                if (const std::size_t length = ReferenceLength(text, pos); length != 0) {
+                    out.append(text.substr(pos, length));
+                    pos += length;
+                    continue;
+                }
+            }
+            replacement = "&amp;";
+            break;
+        case '<':
+            replacement = "&lt;";
+            break;
+        case '>':
+            replacement = "&gt;";
+            break;
+        case '"':
+            replacement = forAttribute ? "&quot;" : "";
+            break;
+        case '\'':
+            replacement = forAttribute ? "&apos;" : "";
+            break;
+        default:
+            break;
+        }
+        if (!replacement.empty()) {
+            out.append(replacement);
+            ++pos;
+            continue;
+        }
+        const std::size_t next = lead.Next(text, pos);
+        out.append(text.substr(pos, next - pos));
+        pos = next;
+    }
+    return out;
+}
+
+std::string XmlDoc::WrapCData(std::string_view text) {
+    std::string out = "<![CDATA[";
+    std::size_t pos = 0;
+    for (std::size_t found; (found = text.find("]]>", pos)) != std::string_view::npos; pos = found + 3) {
+        out.append(text.substr(pos, found - pos));
+        out.append("]]]]><![CDATA[>");
+    }
+    out.append(text.substr(pos));
+    out.append("]]>");
+    return out;
+}
+
+void XmlDoc::AddRecordRoom() {
+    if (m_nextFree == m_elements.Capacity()) {
+        m_elements.Grow(m_nextFree + m_nextFree / 2);
+    }
+}
+
+void XmlDoc::Splice(std::size_t offset, std::size_t removed, std::string_view inserted) {
+    const std::size_t length = m_text.size() - removed + inserted.size();
+    if (length > m_text.capacity()) {
+        m_text.reserve(length + length / 2 + 128);
+    }
+    m_text.replace(offset, removed, inserted);
+}
+
+void XmlDoc::ShiftAfterChange(ElementIndex element, std::int64_t delta, bool ownChildrenMove) {
+    const auto shift = static_cast<std::uint32_t>(delta);
+    // Moves every element of the subtree under root, root itself included when withRoot.
+    const auto moveSubtree = [&](ElementIndex root, bool withRoot) {
+        if (withRoot) {
+            m_elements[root].start += shift;
+        }
+        ElementIndex at = m_elements[root].firstChild;
+        while (at != 0) {
+            m_elements[at].start += shift;
+            if (m_elements[at].firstChild != 0) {
+                at = m_elements[at].firstChild;
+                continue;
+            }
+            while (at != root && m_elements[at].next == 0) {
+                at = m_elements[at].parent;
+            }
+            at = at == root ? 0 : m_elements[at].next;
+        }
+    };
+    if (ownChildrenMove) {
+        moveSubtree(element, false);
+    }
+    for (ElementIndex at = element; at != 0; at = m_elements[at].parent) {
+        for (ElementIndex sibling = m_elements[at].next; sibling != 0; sibling = m_elements[sibling].next) {
+            moveSubtree(sibling, true);
+        }
+        m_elements[m_elements[at].parent].length += shift;
+    }
+}
+
+bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t flags) {
+    const bool asChild = (flags & AddFlags::AsChild) != 0;
+    const bool startTagOnly = (flags & AddFlags::StartTagOnly) != 0;
+    const bool lineBreaks = (flags & AddFlags::NoLineBreak) == 0;
+    if ((m_flags & DocFlags::StreamRead) != 0 || name == nullptr || (asChild && m_currentIndex == 0) ||
+        (startTagOnly && value != nullptr)) {
+        return false;
+    }
+    const ElementIndex parent = asChild ? m_currentIndex : m_parentIndex;
+    const ElementIndex reference = asChild ? m_childIndex : m_currentIndex;
+    const std::string_view tagName(name);
+    const ElementRecord parentRecord = m_elements[parent];
+
+    // The new element's own text and tag lengths.
+    std::string element = "<";
+    element += tagName;
+    std::size_t startTagLength = 0;
+    std::size_t endTagLength = 0;
+    if (value != nullptr) {
+        element += '>';
+        element += (flags & AddFlags::AsCData) != 0
+                       ? WrapCData(value)
+                       : EscapeForMarkup(value, false, (flags & AddFlags::KeepReferences) != 0);
+        element += "</";
+        element += tagName;
+        element += '>';
+        startTagLength = tagName.size() + 2;
+        endTagLength = tagName.size() + 3;
+    } else {
+        element += startTagOnly ? ">" : (flags & AddFlags::SpaceBeforeSlash) != 0 ? " />" : "/>";
+        startTagLength = element.size();
+    }
+    const std::size_t elementLength = element.size();
+    if (lineBreaks) {
+        element += LineEnd;
+    }
+
+    // Where it goes, and what the parent's own text needs so that it can hold a child.
+    const bool parentEmpty = parent != 0 && parentRecord.StartTagLength() == parentRecord.length;
+    const bool parentBare =
+        parent != 0 && parentRecord.EndTagLength() != 0 &&
+        parentRecord.length == parentRecord.StartTagLength() + parentRecord.EndTagLength();
+    std::size_t offset = 0;
+    if (reference != 0) {
+        const ElementRecord& r = m_elements[reference];
+        offset = (flags & AddFlags::InsertBefore) != 0 ? r.start : std::size_t{r.start} + r.length;
+    } else if (parentEmpty) {
+        offset = std::size_t{parentRecord.start} + parentRecord.StartTagLength() - 1;
+    } else {
+        offset = std::size_t{parentRecord.start} + parentRecord.length - parentRecord.EndTagLength();
+    }
+    const bool intoEmpty = reference == 0 && parentEmpty;
+    if (!intoEmpty && lineBreaks) {
+        const std::size_t next = CharScan::SkipWhitespace(m_text, offset);
+        if (next < m_text.size() && m_text[next] == '<') {
+            offset = next;
+        }
+    }
+    std::string prefix;
+    std::string suffix;
+    std::size_t removed = 0;
+    std::string_view parentName;
+    if (intoEmpty) {
+        parentName = ElementName(parent);
+        // A slash that made the parent an empty element gives way to its end tag.
+        if (!parentRecord.Has(ElementFlags::NoEndTag) && m_text[offset - 1] == '/') {
+            --offset;
+            removed = 1;
+        }
+        prefix = lineBreaks ? ">\r\n" : ">";
+        suffix = "</";
+        suffix += parentName;
+    } else if (reference == 0 && parentBare && lineBreaks) {
+        prefix = LineEnd;
+    }
+
+    // What the packed fields cannot hold is refused before anything changes.
+    const std::uint32_t level = parent != 0 ? parentRecord.Level() + 1 : 0;
+    if (level > ElementRecord::MaxLevel || startTagLength > ElementRecord::MaxStartTagLength ||
+        endTagLength > ElementRecord::MaxEndTagLength ||
+        (intoEmpty && parentName.size() + 3 > ElementRecord::MaxEndTagLength) ||
+        m_text.size() + prefix.size() + element.size() + suffix.size() > UINT32_MAX) {
+        return false;
+    }
+
+    AddRecordRoom();
+    const ElementIndex index = m_nextFree++;
+    Splice(offset, removed, prefix + element + suffix);
+    const auto delta = static_cast<std::int64_t>(prefix.size() + element.size() + suffix.size()) -
+                       static_cast<std::int64_t>(removed);
+
+    if (intoEmpty) {
+        ElementRecord& p = m_elements[parent];
+        const std::uint32_t parentStartTag = removed != 0 ? p.StartTagLength() - 1 : p.StartTagLength();
+        p.SetTagLengths(parentStartTag, static_cast<std::uint32_t>(parentName.size() + 3));
+        p.Clear(ElementFlags::NoEndTag);
+    }
+    ElementRecord& record = m_elements[index];
+    record.start = static_cast<std::uint32_t>(offset + prefix.size());
+    record.length = static_cast<std::uint32_t>(elementLength);
+    record.SetTagLengths(static_cast<std::uint32_t>(startTagLength),
+                         static_cast<std::uint32_t>(endTagLength));
+    record.levelAndFlags = level | (startTagOnly ? ElementFlags::NoEndTag : 0);
+    record.parent = parent;
+    record.firstChild = 0;
+
+    // Linked after the sibling it follows, or first.
+    ElementIndex before = reference;
+    if (reference == 0) {
+        const ElementIndex first = m_elements[parent].firstChild;
+        before = first != 0 ? m_elements[first].prev : 0;
+    } else if ((flags & AddFlags::InsertBefore) != 0) {
+        before = m_elements[parent].firstChild == reference ? 0 : m_elements[reference].prev;
+    }
+    if (before != 0) {
+        ElementRecord& c = m_elements[before];
+        record.next = c.next;
+        if (c.next != 0) {
+            m_elements[c.next].prev = index;
+        } else {
+            m_elements[m_elements[parent].firstChild].prev = index;
+        }
+        c.next = index;
+        record.prev = before;
+    } else {
+        record.Set(ElementFlags::FirstChild);
+        const ElementIndex first = m_elements[parent].firstChild;
+        if (first != 0) {
+            ElementRecord& old = m_elements[first];
+            record.next = first;
+            record.prev = old.prev;
+            old.prev = index;
+            old.Clear(ElementFlags::FirstChild);
+        } else {
+            record.next = 0;
+            record.prev = index;
+        }
+        m_elements[parent].firstChild = index;
+    }
+    ShiftAfterChange(index, delta, false);
+
+    // Added as a child, the new element is the current element's child, as FindChild leaves it; the
+    // walked level stays the one around the current element.
+    m_parentIndex = asChild ? m_elements[parent].parent : parent;
+    m_currentIndex = asChild ? parent : index;
+    m_childIndex = asChild ? index : 0;
+    m_nodeKind = NodeKind::Element;
+    m_nodeOffset = m_nodeLength = 0;
+    return true;
+}
+
+bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* value, std::uint32_t flags) {
+    if ((m_flags & DocFlags::StreamRead) != 0 || name == nullptr || value == nullptr || !IsElement(index) ||
+        m_nodeKind != NodeKind::Element) {
+        return false;
+    }
+    ElementRecord& record = m_elements[index];
+    const std::string escaped = EscapeForMarkup(value, true, (flags & AddFlags::KeepReferences) != 0);
+    const AttributeScan::Location found =
+        AttributeScan::Find(m_text, record.start, std::size_t{record.start} + record.StartTagLength() - 1,
+                            name, (m_flags & DocFlags::CaseBlind) != 0);
+    std::string written;
+    switch (found.kind) {
+    case AttributeScan::Location::Kind::Value:
+        break;
+    case AttributeScan::Location::Kind::NameOnly:
+        // An attribute written without a value gets one after its name; its name stays.
+        written = "=";
+        break;
+    case AttributeScan::Location::Kind::Absent:
+        written = " ";
+        written += name;
+        written += '=';
+        break;
+    }
+    written += '"';
+    written += escaped;
+    written += '"';
+    const std::size_t removed = found.replaceEnd - found.replaceBegin;
+    const auto delta = static_cast<std::int64_t>(written.size()) - static_cast<std::int64_t>(removed);
+    const std::int64_t startTagLength = std::int64_t{record.StartTagLength()} + delta;
+    if (startTagLength > ElementRecord::MaxStartTagLength ||
+        static_cast<std::int64_t>(m_text.size()) + delta > std::int64_t{UINT32_MAX}) {
+        return false;
+    }
+    Splice(found.replaceBegin, removed, written);
+    record.SetTagLengths(static_cast<std::uint32_t>(startTagLength), record.EndTagLength());
+    record.length = static_cast<std::uint32_t>(std::int64_t{record.length} + delta);
+    ShiftAfterChange(index, delta, true);
+    return true;
+}

@@ -1,0 +1,141 @@
+#include "XmlDoc.h"
+
+#include "AttributeScan.h"
+#include "CharScan.h"
+#include "NameMatch.h"
+
+XmlDoc::XmlDoc() {
+    Parse();
+}
+
+bool XmlDoc::NameMatches(std::string_view nameInText, std::string_view given) const {
+    return NameMatch::Matches(nameInText, given, (m_flags & DocFlags::CaseBlind) != 0);
+}
+
+std::string_view XmlDoc::ElementName(ElementIndex index) const {
+    if (!IsElement(index)) {
+        return {};
+    }
+    const std::string_view text(m_text);
+    const std::size_t begin = CharScan::SkipWhitespace(text, std::size_t{m_elements[index].start} + 1);
+    if (begin >= text.size()) {
+        return {};
+    }
+    const CharScan::LeadBytes lead;
+    std::size_t end = CharScan::FindIn(text, begin, CharScan::NameEnd, lead);
+    if (end == begin) {
+        end = begin + 1;
+    }
+    return text.substr(begin, end - begin);
+}
+
+ElementIndex XmlDoc::FindAmong(ElementIndex first, std::string_view name, bool anyName) const {
+    for (ElementIndex candidate = first; IsElement(candidate); candidate = m_elements[candidate].next) {
+        if (anyName || NameMatches(ElementName(candidate), name)) {
+            return candidate;
+        }
+    }
+    return 0;
+}
+
+bool XmlDoc::FindSibling(const char* name) {
+    if ((m_flags & DocFlags::StreamWrite) != 0 || m_elements.Capacity() == 0) {
+        return false;
+    }
+    const NameMatch::Search search = NameMatch::ParseGivenName(name);
+    if (search == NameMatch::Search::Nothing) {
+        return false;
+    }
+    const ElementIndex first =
+        m_currentIndex != 0 ? m_elements[m_currentIndex].next : m_elements[m_parentIndex].firstChild;
+    const ElementIndex found =
+        FindAmong(first, search == NameMatch::Search::Name ? name : "", search == NameMatch::Search::Any);
+    if (found == 0) {
+        return false;
+    }
+    m_currentIndex = found;
+    m_parentIndex = m_elements[found].parent;
+    m_childIndex = 0;
+    m_nodeKind = NodeKind::Element;
+    m_nodeOffset = m_nodeLength = 0;
+    return true;
+}
+
+bool XmlDoc::FindChild(const char* name) {
+    if ((m_flags & (DocFlags::StreamRead | DocFlags::StreamWrite)) != 0) {
+        return false;
+    }
+    if (m_currentIndex == 0) {
+        FindSibling(nullptr);
+    }
+    // With no element at the walked level there is no element whose children could be searched;
+    // searching the document's own children instead would jump the cursor out of the walked level.
+    if (m_currentIndex == 0) {
+        return false;
+    }
+    const NameMatch::Search search = NameMatch::ParseGivenName(name);
+    if (search == NameMatch::Search::Nothing) {
+        return false;
+    }
+    const ElementIndex first =
+        m_childIndex != 0 ? m_elements[m_childIndex].next : m_elements[m_currentIndex].firstChild;
+    const ElementIndex found =
+        FindAmong(first, search == NameMatch::Search::Name ? name : "", search == NameMatch::Search::Any);
+    if (found == 0) {
+        return false;
+    }
+    m_childIndex = found;
+    m_currentIndex = m_elements[found].parent;
+    m_parentIndex = m_elements[m_currentIndex].parent;
+    if (m_currentIndex != 0) {
+        m_nodeKind = NodeKind::Element;
+    }
+    return true;
+}
+
+bool XmlDoc::Enter() {
+    if (m_currentIndex == 0 || m_nodeKind != NodeKind::Element) {
+        return false;
+    }
+    m_parentIndex = m_currentIndex;
+    m_currentIndex = m_childIndex;
+    m_childIndex = 0;
+    m_nodeOffset = m_nodeLength = 0;
+    m_nodeKind = m_currentIndex != 0 ? NodeKind::Element : NodeKind::None;
+    return true;
+}
+
+bool XmlDoc::Leave() {
+    if (m_parentIndex == 0) {
+        return false;
+    }
+    m_childIndex = m_currentIndex;
+    m_currentIndex = m_parentIndex;
+    m_parentIndex = m_elements[m_currentIndex].parent;
+    m_nodeOffset = m_nodeLength = 0;
+    m_nodeKind = NodeKind::Element;
+    return true;
+}
+
+void XmlDoc::RewindLevel() {
+    m_currentIndex = 0;
+    m_childIndex = 0;
+    m_nodeKind = NodeKind::None;
+    m_nodeOffset = m_nodeLength = 0;
+}
+
+std::string XmlDoc::ReadAttribute(ElementIndex index, const char* name) const {
+    // The cursor never stands on a node other than an element, so only elements carry attributes here.
+    if (name == nullptr || !IsElement(index) || m_nodeKind != NodeKind::Element) {
+        return {};
+    }
+    const ElementRecord& record = m_elements[index];
+    const AttributeScan::Location found =
+        AttributeScan::Find(m_text, record.start, std::size_t{record.start} + record.StartTagLength() - 1,
+                            name, (m_flags & DocFlags::CaseBlind) != 0);
+    if (found.kind == AttributeScan::Location::Kind::Absent) {
+        return {};
+    }
+    return DecodeReferences(
+        std::string_view(m_text).substr(found.valueBegin, found.valueEnd - found.valueBegin), m_flags);
+}
