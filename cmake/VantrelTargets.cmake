@@ -87,9 +87,15 @@ function(vantrel_test name)
             vantrel_korean_locale()
             add_dependencies(${name} vantrel_korean_locale)
         endif()
+        set(testList ${name}_cp${codePage}_TESTS)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                             TEST_SUFFIX ".cp${codePage}"
-                             PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                                        ENVIRONMENT "${environment};${codePageEnvironment}")
+                             TEST_SUFFIX ".cp${codePage}" TEST_LIST ${testList}
+                             PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+        # The discovery passes a property's list value on as separate words, so the environment (a
+        # list) is given to the discovered tests by a script of its own that runs after it.
+        set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_cp${codePage}_environment.cmake)
+        file(WRITE ${script} "set_tests_properties(\${${testList}} PROPERTIES ENVIRONMENT "
+                             "[==[${environment};${codePageEnvironment}]==])\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endforeach()
 endfunction()
