@@ -1,0 +1,222 @@
+// What a caller pays to write one log record, from one thread and from eight, side by side with
+// appending the line to its file in the caller (the naive way) and with spdlog's asynchronous
+// logger; then where the caller's time goes. Run under Wine:
+//   cmake --build --preset win --target benchmarks
+//   scripts/wine-session.sh build/win wine build/win/bench/log/log_bench.exe
+// It works in a fresh folder under the temporary folder, which it names; the log's writer drains the
+// queued lines there when the program ends.
+
+#include "Log.h"
+#include "LogManager.h"
+
+#ifdef VANTREL_BENCH_SPDLOG
+#include <spdlog/async.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/spdlog.h>
+#endif
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds per call as the calling threads see it: every thread's own time over its own calls.
+double OneRun(int threads, int callsPerThread, const std::function<void(int, int)>& call) {
+    std::vector<double> spent(static_cast<std::size_t>(threads));
+    std::latch start(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            start.arrive_and_wait();
+            const auto begin = Clock::now();
+            for (int i = 0; i < callsPerThread; ++i) {
+                call(t, i);
+            }
+            spent[static_cast<std::size_t>(t)] =
+                std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    double total = 0;
+    for (double ns : spent) {
+        total += ns;
+    }
+    return total / (static_cast<double>(threads) * callsPerThread);
+}
+
+// The median of three runs: threads that share one heap and one queue vary from run to run.
+double PerCall(int threads, int callsPerThread, const std::function<void(int, int)>& call) {
+    double runs[3];
+    for (double& run : runs) {
+        run = OneRun(threads, callsPerThread, call);
+    }
+    std::sort(std::begin(runs), std::end(runs));
+    return runs[1];
+}
+
+void VantrelRecord(int thread, int i) {
+    Orvo::LogError record;
+    record.Print("%s bench thread [%d] record [%d]", "Bench::Record", thread, i);
+}
+
+// Open, append and close in the caller, with the same line as the log writes.
+void NaiveRecord(int thread, int i) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILE* file = nullptr;
+    if (fopen_s(&file, "naive.log", "at") != 0 || file == nullptr) {
+        return;
+    }
+    std::fprintf(file, "%02d:%02d:%02d,%03d\t%s bench thread [%d] record [%d]\n", now.wHour, now.wMinute,
+                 now.wSecond, now.wMilliseconds, "Bench::Record", thread, i);
+    std::fflush(file);
+    std::fclose(file);
+}
+
+// A record whose hand-over does nothing: construction and formatting alone.
+class Unsent : public Orvo::VariantArgumentString {
+protected:
+    void Write() override {}
+};
+
+void LocalTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+}
+
+// The queued line takes four heap blocks (the line, its text, the list's node and cell).
+void HeapBlock() {
+    volatile char* block = new char[64];
+    block[0] = 1;
+    delete[] block;
+}
+
+struct Row {
+    const char* what;
+    double oneThread;
+    double eightThreads;
+};
+
+void PrintRows(const char* title, const std::vector<Row>& rows) {
+    std::printf("\n%s\n%-58s %14s %14s\n", title, "", "1 thread", "8 threads");
+    for (const Row& row : rows) {
+        std::printf("%-58s %11.0f ns", row.what, row.oneThread);
+        if (row.eightThreads > 0) {
+            std::printf(" %11.0f ns", row.eightThreads);
+        }
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int main() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "log_bench_" + std::to_string(GetCurrentProcessId()) +
+                               "_" + std::to_string(GetTickCount64());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    SetCurrentDirectoryA(folder.c_str());
+    std::printf("working in %s\n", folder.c_str());
+
+    // The first record builds the manager, its directory and its thread: not part of a record's cost.
+    VantrelRecord(0, -1);
+
+    constexpr int kRecords = 10000;     // from one thread
+    constexpr int kRecordsEach = 2000;  // from each of eight threads
+    constexpr int kNaiveRecords = 2000; // the naive way is slow enough to need fewer
+    constexpr int kNaiveEach = 400;
+
+    const Row vantrel{"Vantrel: LogError + Print (hand-over included)", PerCall(1, kRecords, VantrelRecord),
+                      PerCall(8, kRecordsEach, VantrelRecord)};
+    const Row naive{"naive: open, append, flush, close in the caller", PerCall(1, kNaiveRecords, NaiveRecord),
+                    PerCall(8, kNaiveEach, NaiveRecord)};
+    std::vector<Row> rows{vantrel, naive};
+#ifdef VANTREL_BENCH_SPDLOG
+    auto spdlogger = spdlog::create_async<spdlog::sinks::basic_file_sink_mt>("bench", "spdlog.log");
+    spdlogger->set_pattern("%H:%M:%S,%e\t%v");
+    const auto spdlogRecord = [&](int thread, int i) {
+        spdlogger->error("{} bench thread [{}] record [{}]", "Bench::Record", thread, i);
+    };
+    const Row spdlogRow{"spdlog: async logger, file sink, default queue", PerCall(1, kRecords, spdlogRecord),
+                        PerCall(8, kRecordsEach, spdlogRecord)};
+    rows.push_back(spdlogRow);
+#endif
+    PrintRows("Caller's cost per record", rows);
+
+    std::printf("\nRatios (how many times more the other pays per record than Vantrel's caller)\n");
+    std::printf("  naive / Vantrel     1 thread %6.1f   8 threads %6.1f   (goal: at least 4)\n",
+                naive.oneThread / vantrel.oneThread, naive.eightThreads / vantrel.eightThreads);
+#ifdef VANTREL_BENCH_SPDLOG
+    std::printf("  spdlog / Vantrel    1 thread %6.2f   8 threads %6.2f   (goals: at least 1; above 1)\n",
+                spdlogRow.oneThread / vantrel.oneThread, spdlogRow.eightThreads / vantrel.eightThreads);
+#else
+    std::printf("  spdlog: its headers were not found for this build\n");
+#endif
+
+    // Where a record's time goes, one piece at a time.
+    char text[Orvo::VariantArgumentString::kBufferSize];
+    const Row pieces[] = {
+        {"construct and destroy a record (8 KB zero-filled)",
+         PerCall(1, kRecords, [](int, int) { Unsent record; }),
+         PerCall(8, kRecordsEach, [](int, int) { Unsent record; })},
+        {"format once (snprintf into a buffer)",
+         PerCall(1, kRecords,
+                 [&](int t, int i) {
+                     std::snprintf(text, sizeof(text), "%s bench thread [%d] record [%d]", "Bench::Record", t,
+                                   i);
+                 }),
+         0},
+        {"construct and Print, no hand-over (two passes)",
+         PerCall(1, kRecords,
+                 [](int t, int i) {
+                     Unsent record;
+                     record.Print("%s bench thread [%d] record [%d]", "Bench::Record", t, i);
+                 }),
+         PerCall(8, kRecordsEach,
+                 [](int t, int i) {
+                     Unsent record;
+                     record.Print("%s bench thread [%d] record [%d]", "Bench::Record", t, i);
+                 })},
+        {"hand-over alone (WriteFlag, WriteFile: time, copy, queue)",
+         PerCall(1, kRecords,
+                 [](int, int) {
+                     Orvo::LogManager* manager = Orvo::LogManager::Instance();
+                     if (manager->WriteFlag(3)) {
+                         manager->WriteFile("ERROR", 3, "Bench::Record bench thread [0] record [12345]");
+                     }
+                 }),
+         PerCall(8, kRecordsEach,
+                 [](int, int) {
+                     Orvo::LogManager* manager = Orvo::LogManager::Instance();
+                     if (manager->WriteFlag(3)) {
+                         manager->WriteFile("ERROR", 3, "Bench::Record bench thread [0] record [12345]");
+                     }
+                 })},
+        {"  of which: GetLocalTime", PerCall(1, kRecords, [](int, int) { LocalTime(); }),
+         PerCall(8, kRecordsEach, [](int, int) { LocalTime(); })},
+        {"  of which: one heap block taken and given back",
+         PerCall(1, kRecords, [](int, int) { HeapBlock(); }),
+         PerCall(8, kRecordsEach, [](int, int) { HeapBlock(); })},
+    };
+    PrintRows("Where a record's time goes", std::vector<Row>(std::begin(pieces), std::end(pieces)));
+#ifdef VANTREL_BENCH_SPDLOG
+    spdlog::shutdown();
+#endif
+    std::printf("\nThe writer now drains the queued lines into %s\\Log.\n", folder.c_str());
+    std::fflush(stdout);
+    return 0;
+}
