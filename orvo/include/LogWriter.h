@@ -42,6 +42,10 @@ public:
     // Closes every open log file.
     void Close() override;
 
+    // For the crash path: waits at most timeout milliseconds until every line queued before the call
+    // has been written. False when that did not happen: no writer thread runs, or the caller is it.
+    bool WaitForQueuedLines(DWORD timeout);
+
 protected:
     // One polling pass: writes every queued line, then sleeps a millisecond.
     void Run() override;
@@ -57,6 +61,8 @@ private:
     CRITICAL_SECTION locks[2];
     // The consumer queue's index, changed only by the consumer while it holds both locks.
     std::atomic<unsigned char> current;
+    // Counts the finished polling passes.
+    std::atomic<unsigned> passes;
 
     // A failed open writes an info record, which the draining thread itself queues. Such a record
     // whose own open fails again must not queue another one, or the chain never ends: the draining

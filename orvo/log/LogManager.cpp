@@ -29,6 +29,12 @@ LogManager* LogManager::Instance() {
     return g_manager;
 }
 
+void LogManager::WaitForQueuedRecords(DWORD timeout) {
+    if (g_manager != nullptr && !g_manager->building && g_manager->writer != nullptr) {
+        g_manager->writer->WaitForQueuedLines(timeout);
+    }
+}
+
 void LogManager::Destroy() {
     delete g_manager;
 }

@@ -2,6 +2,7 @@
 
 #include "LogWriter.h"
 
+#include "CrashHandler.h"
 #include "Directory.h"
 #include "FileUtil.h"
 #include "Log.h"
@@ -10,15 +11,16 @@
 
 namespace Orvo {
 
-LogWriter::LogWriter() : current(0), drainingThread(0), writingOwnLine(false) {
+LogWriter::LogWriter() : current(0), passes(0), drainingThread(0), writingOwnLine(false) {
     InitializeCriticalSection(&locks[0]);
     InitializeCriticalSection(&locks[1]);
     const std::string& setting = Directory::LogDirectorySetting();
     if (Directory::CreateDirectoryTree("\\")) {
         logDirectory = setting;
     }
-    // Crash handling: the exception translator for this thread and the process's pure-call and
-    // invalid-parameter handlers are installed here.
+    // The process's pure-call and invalid-parameter handlers. Structured exceptions on a thread are
+    // caught where Orvo::Thread's routine sets its guard, not by a translator of this thread.
+    InstallRuntimeHandlers();
     Start();
 }
 
@@ -81,7 +83,27 @@ void LogWriter::Run() {
             writingOwnLine = false;
         }
     }
+    ++passes;
     Sleep(1);
+}
+
+bool LogWriter::WaitForQueuedLines(DWORD timeout) {
+    if (GetCurrentThreadId() == threadId) {
+        return false;
+    }
+    // A pass may have found the queues empty just before the caller's lines arrived; the pass after it
+    // started later and drains them.
+    const unsigned start = passes;
+    const DWORD begun = GetTickCount();
+    while (passes - start < 2) {
+        const HANDLE running = thread;
+        if (running == INVALID_HANDLE_VALUE || WaitForSingleObject(running, 0) != WAIT_TIMEOUT ||
+            GetTickCount() - begun >= timeout) {
+            return false;
+        }
+        Sleep(1);
+    }
+    return true;
 }
 
 bool LogWriter::TakeNext(LOG_DATA*& out) {

@@ -2,6 +2,10 @@
 
 #include "Thread.h"
 
+#include "Seh.h"
+
+#include <malloc.h>
+
 namespace Orvo {
 
 Thread::Thread()
@@ -39,13 +43,17 @@ void Thread::RequestStop() {
 
 DWORD WINAPI Thread::ThreadProc(LPVOID param) {
     auto* self = static_cast<Thread*>(param);
-    // The crash handling catches Orvo::Seh around these steps and restores the stack guard after an
-    // overflow; the routine then returns 1 as well.
-    self->OnBegin();
-    while (WaitForSingleObject(self->stopEvent, 0) != WAIT_OBJECT_0) {
-        self->Run();
+    // A structured exception ends the routine with its dump written; the process goes on.
+    const auto seh = CatchSeh([self] {
+        self->OnBegin();
+        while (WaitForSingleObject(self->stopEvent, 0) != WAIT_OBJECT_0) {
+            self->Run();
+        }
+        self->OnEnd();
+    });
+    if (seh && seh->code == STATUS_STACK_OVERFLOW) {
+        _resetstkoflw();
     }
-    self->OnEnd();
     return 1;
 }
 

@@ -1,0 +1,297 @@
+// Runs the crash helper, one mode per kind of failure, each from a copy of its own in a fresh folder,
+// and checks what a crash leaves: the dump beside the program, the alarm and error records in the log
+// below the current folder, the process ending by itself, and the exit code the system gives it.
+
+#include "Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Writing a dump under Wine takes 2 to 3.5 s alone and over 10 s when many tests run at once; a failing
+// thread waits for the others' dumps.
+constexpr gui::Timeout kEndsWithin = 90s;
+
+constexpr DWORD kAccessViolation = 0xC0000005;
+constexpr DWORD kStackOverflow = 0xC00000FD;
+constexpr DWORD kWithInfo = 0xE0000001;
+
+const std::string kWriteMiniDump = "Orvo::MiniDumper::WriteMiniDump";
+
+std::string LogRecord(const std::string& text) {
+    return "Orvo::MiniDumper::Log [" + text + "]";
+}
+
+// Local time to the second, as a comparable number.
+ULONGLONG Seconds(const SYSTEMTIME& time) {
+    FILETIME file;
+    if (!SystemTimeToFileTime(&time, &file)) {
+        return 0;
+    }
+    return (ULARGE_INTEGER{{file.dwLowDateTime, file.dwHighDateTime}}.QuadPart) / 10'000'000;
+}
+
+ULONGLONG Now() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    now.wMilliseconds = 0;
+    return Seconds(now);
+}
+
+// "hh:mm:ss,mmm" and a tab. Checked by hand: a regular expression recurses once per character of a
+// line, and a record holds 8191 of them.
+constexpr std::string_view kTimePrefix = "00:00:00,000\t";
+
+bool HasTimePrefix(const std::string& line) {
+    if (line.size() < kTimePrefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kTimePrefix.size(); ++i) {
+        const bool digit = kTimePrefix[i] == '0';
+        if (digit ? !std::isdigit(static_cast<unsigned char>(line[i])) : line[i] != kTimePrefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Dump {
+    fs::path path;
+    DWORD threadId;
+    ULONGLONG second;
+};
+
+// One run of the helper, alone in its folder.
+class HelperRun {
+public:
+    explicit HelperRun(const std::wstring& arguments) {
+        const fs::path exe = folder.Path() / "crash_helper.exe";
+        fs::copy_file(CRASH_HELPER_EXE, exe);
+        started = Now();
+        const gui::Process process(exe, arguments, folder.Path());
+        if (process.Started()) {
+            exitCode = process.WaitForExit(kEndsWithin);
+        }
+        ended = Now();
+    }
+
+    std::optional<DWORD> ExitCode() const { return exitCode; }
+
+    // The dumps beside the program whose names follow the rule; CheckDumpNames says of any other.
+    std::vector<Dump> Dumps() const {
+        static const std::regex name(
+            R"(crash_helper\.exe_(\d+)_(\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})(0|[1-9]\d{0,2})\.dmp)");
+        std::vector<Dump> dumps;
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+            std::smatch match;
+            const std::string file = entry.path().filename().string();
+            if (entry.path().extension() == ".dmp" && std::regex_match(file, match, name)) {
+                const auto field = [&](int i) { return static_cast<WORD>(std::stoul(match[i].str())); };
+                const SYSTEMTIME time{field(2), field(3), 0, field(4), field(5), field(6), field(7), 0};
+                dumps.push_back(
+                    {entry.path(), static_cast<DWORD>(std::stoul(match[1].str())), Seconds(time)});
+            }
+        }
+        return dumps;
+    }
+
+    std::vector<std::string> FilesNotNamedByTheRule() const {
+        std::vector<std::string> others;
+        const auto dumps = Dumps();
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+            if (entry.path().extension() == ".dmp" &&
+                std::none_of(dumps.begin(), dumps.end(),
+                             [&](const Dump& d) { return d.path == entry.path(); })) {
+                others.push_back(entry.path().filename().string());
+            }
+        }
+        return others;
+    }
+
+    // The texts of the lines in the category's log files, each line checked for its time prefix.
+    std::vector<std::string> Records(const std::string& category) const {
+        std::vector<std::string> records;
+        const fs::path log = folder.Path() / "Log";
+        if (!fs::exists(log)) {
+            return records;
+        }
+        for (const auto& entry : fs::directory_iterator(log)) {
+            if (entry.path().extension() != "." + category) {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            for (std::string text; std::getline(in, text);) {
+                if (!text.empty() && text.back() == '\r') {
+                    text.pop_back();
+                }
+                records.push_back(HasTimePrefix(text) ? text.substr(kTimePrefix.size())
+                                                      : "no time prefix: " + text);
+            }
+        }
+        return records;
+    }
+
+    std::optional<DWORD> AnnouncedThread() const {
+        std::ifstream in(folder.Path() / "faulting-thread.txt");
+        DWORD id = 0;
+        return in >> id ? std::optional<DWORD>(id) : std::nullopt;
+    }
+
+    ULONGLONG Started() const { return started; }
+    ULONGLONG Ended() const { return ended; }
+
+private:
+    gui::TempFolder folder;
+    std::optional<DWORD> exitCode;
+    ULONGLONG started = 0;
+    ULONGLONG ended = 0;
+};
+
+std::size_t Count(const std::vector<std::string>& records, const std::string& text) {
+    return static_cast<std::size_t>(std::count(records.begin(), records.end(), text));
+}
+
+// Every dump: named by the rule for a moment of the run, not empty, announced by one alarm record,
+// and the error records of Log in that number.
+void ExpectDumpsAndRecords(const HelperRun& run, std::size_t count,
+                           const std::vector<std::string>& logTexts) {
+    const auto dumps = run.Dumps();
+    EXPECT_EQ(dumps.size(), count);
+    EXPECT_TRUE(run.FilesNotNamedByTheRule().empty());
+    for (const Dump& dump : dumps) {
+        EXPECT_GT(fs::file_size(dump.path), 0u) << dump.path;
+        EXPECT_GE(dump.second + 1, run.Started()) << dump.path;
+        EXPECT_LE(dump.second, run.Ended() + 1) << dump.path;
+    }
+    EXPECT_EQ(Count(run.Records("alaram"), kWriteMiniDump), count);
+    const auto errors = run.Records("error");
+    for (const std::string& text : logTexts) {
+        EXPECT_EQ(Count(errors, LogRecord(text)),
+                  static_cast<std::size_t>(std::count(logTexts.begin(), logTexts.end(), text)))
+            << text;
+    }
+    EXPECT_EQ(errors.size(), logTexts.size());
+}
+
+struct CrashCase {
+    const char* name;
+    std::wstring arguments;
+    DWORD exitCode;
+    std::string logText;
+    bool dumpNamesTheFaultingThread;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CrashMode : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashMode, LeavesADumpAndItsRecordsAndEndsWithTheExceptionCode) {
+    const CrashCase& c = GetParam();
+    const HelperRun run(c.arguments);
+    ASSERT_TRUE(run.ExitCode().has_value()) << "did not end within the bound";
+    EXPECT_EQ(*run.ExitCode(), c.exitCode) << std::hex << *run.ExitCode();
+    ExpectDumpsAndRecords(run, 1, {c.logText});
+    const auto dumps = run.Dumps();
+    if (c.dumpNamesTheFaultingThread && !dumps.empty()) {
+        EXPECT_EQ(dumps.front().threadId, run.AnnouncedThread());
+    }
+}
+
+// A record holds 8191 characters: the text of a long message is cut, first to the 8192-byte buffer
+// of Log, then to the record's own.
+std::string CutLongRecord() {
+    const std::string text = ("EXCEPTION_WITH_INFO : msg[" + std::string(20000, 'x')).substr(0, 8191);
+    return text.substr(0, 8191 - std::string("Orvo::MiniDumper::Log [").size());
+}
+
+const std::string kTwoParameters = "EXCEPTION_WITH_INFO : invalid parameter count[2]";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CrashMode,
+    ::testing::Values(
+        CrashCase{"AccessViolation", L"access-violation", kAccessViolation, kTwoParameters, true},
+        CrashCase{"StackOverflow", L"stack-overflow", kStackOverflow, kTwoParameters, false},
+        CrashCase{"PureVirtualCall", L"pure-virtual", kWithInfo,
+                  "EXCEPTION_WITH_INFO : msg[PurecallHandler] arg1[0] arg2[0]", true},
+        // Wine's msvcrt returns an error code for the bad parameter instead of calling the handler: the
+        // helper checks the handler is the installed one and calls it as the run time would.
+        CrashCase{"InvalidParameter", L"invalid-parameter", kWithInfo,
+                  "EXCEPTION_WITH_INFO : msg[InvalidParameterHandler] arg1[0] arg2[0]", true},
+        CrashCase{"RaiseWithInfo", L"raise E0000001 3 \"a helper's text\"", kWithInfo,
+                  "EXCEPTION_WITH_INFO : msg[a helper's text] arg1[-7] arg2[42]", true},
+        CrashCase{"RaiseWithoutParameters", L"raise E0000002 0", 0xE0000002,
+                  "EXCEPTION_WITH_INFO : invalid parameter count[0]", true},
+        CrashCase{"RaiseOtherCodeWithThreeParameters", L"raise E0000002 3 \"not a text\"", 0xE0000002,
+                  "exception code[0xE0000002] parameter count[3]", true},
+        CrashCase{"RaiseOtherCodeWithFifteenParameters", L"raise C0000409 15", 0xC0000409,
+                  "exception code[0xC0000409] parameter count[15]", true},
+        // Every way to the system function is void, and our filter still takes the fault.
+        CrashCase{"ReplacingTheFilter", L"replace-filter", kAccessViolation, kTwoParameters, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LongText, IsCutToWhatARecordHolds) {
+    const HelperRun run(L"raise E0000001 3 long");
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), kWithInfo);
+    const auto errors = run.Records("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front(), "Orvo::MiniDumper::Log [" + CutLongRecord());
+}
+
+TEST(StartUp, InstallsTheHandlersAfterTheApplicationObject) {
+    const HelperRun run(L"start-up");
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), 0u);
+    EXPECT_TRUE(run.Dumps().empty());
+}
+
+// A structured exception on the writer thread ends its routine with a dump; the process goes on, and
+// the records reach the log when it goes down at exit.
+TEST(WriterThread, FaultEndsItsRoutineAndTheProcessGoesOn) {
+    const HelperRun run(L"writer-thread");
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), 0u);
+    ExpectDumpsAndRecords(run, 1, {"EXCEPTION_WITH_INFO : invalid parameter count[0]"});
+    const auto dumps = run.Dumps();
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps.front().threadId, run.AnnouncedThread());
+    EXPECT_EQ(Count(run.Records("info"), "crash_helper still running"), 1u);
+}
+
+TEST(LibraryThreads, FailingAtOnceEachGetItsOwnDumpAndTheProcessGoesOn) {
+    const HelperRun run(L"library-threads");
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), 0u);
+    ExpectDumpsAndRecords(run, 2, {kTwoParameters, kTwoParameters});
+}
+
+TEST(LibraryThreads, StackGuardRestoredAfterAnOverflowCatchesTheNextOne) {
+    const HelperRun run(L"overflow-twice");
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), 0u);
+    ExpectDumpsAndRecords(run, 2, {kTwoParameters, kTwoParameters});
+}
+
+TEST(UnguardedThreads, FailingAtOnceBothDumpBeforeTheProcessEnds) {
+    const HelperRun run(L"two-threads");
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), kAccessViolation);
+    ExpectDumpsAndRecords(run, 2, {kTwoParameters, kTwoParameters});
+}
+
+} // namespace
