@@ -52,6 +52,8 @@ function(vantrel_code_page_environment codePage out)
     else()
         message(FATAL_ERROR "No test environment for ANSI code page ${codePage}")
     endif()
+    # Tells the test which code page it was meant to run under, so that it can check it does.
+    list(APPEND environment "VANTREL_ANSI_CODE_PAGE=${codePage}")
     set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 

@@ -5,6 +5,7 @@
 #include "EncodingNames.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -164,6 +165,23 @@ bool KeepsAscii(int codePage) {
     }
 }
 
+// Where the run of ASCII bytes that starts at pos ends, eight bytes at a time.
+int AsciiRunEnd(const unsigned char* bytes, int pos, int length) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (length - pos >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + pos, sizeof word);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+        pos += 8;
+    }
+    while (pos < length && bytes[pos] < 0x80) {
+        ++pos;
+    }
+    return pos;
+}
+
 // Copies ASCII runs and converts only what lies between them, through one buffer of 16-bit units.
 // Most text is mostly ASCII: this spares the system the bulk of the work.
 Converted BetweenAsciiCodePages(int from, int to, const char* source, int length, char* out, int room) {
@@ -181,10 +199,7 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
     Converted result;
     int i = 0;
     while (i < length) {
-        int end = i;
-        while (end < length && bytes[end] < 0x80) {
-            ++end;
-        }
+        int end = AsciiRunEnd(bytes, i, length);
         if (end > i) {
             if (writing) {
                 if (result.length + (end - i) > room) {

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
 namespace {
 
-// The test environment picks the ANSI code page through the locale variables (as Wine does).
-TEST(AnsiCodePageTest, FollowsTheLocaleOfTheProcess) {
-    const char* locale = std::getenv("LC_ALL");
-    const bool korean = locale != nullptr && std::string_view(locale).starts_with("ko_KR");
-    EXPECT_EQ(Text::AnsiCodePage(), korean ? 949u : 1252u);
-    EXPECT_EQ(Text::IsLeadByte(0x81), korean);
-    EXPECT_EQ(Text::IsLeadByte(0xFE), korean);
+// Every test registered for an ANSI code page is told which one; the process must really run
+// under it, or the tests of that code page would prove nothing.
+TEST(AnsiCodePageTest, IsTheOneTheTestWasRegisteredFor) {
+    const char* wanted = std::getenv("VANTREL_ANSI_CODE_PAGE");
+    ASSERT_NE(wanted, nullptr) << "the test environment did not reach the process";
+    const unsigned codePage = static_cast<unsigned>(std::stoul(wanted));
+    EXPECT_EQ(Text::AnsiCodePage(), codePage);
+    const bool doubleByte = codePage == 949;
+    EXPECT_EQ(Text::IsLeadByte(0x81), doubleByte);
+    EXPECT_EQ(Text::IsLeadByte(0xFE), doubleByte);
     EXPECT_FALSE(Text::IsLeadByte(0x41));
+    EXPECT_EQ(Text::AnsiLeadBytes()[0xB0], doubleByte);
 }
 
 TEST(AnsiCodePageTest, LeadBytesOfTheDoubleByteCodePages) {

@@ -1,0 +1,222 @@
+#include "CodePage.h"
+#include "TempFolder.h"
+#include "XmlDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+bool Korean() {
+    return Text::AnsiCodePage() == 949;
+}
+
+std::string Fixture(const char* name) {
+    return std::string(VANTREL_XML_FIXTURES) + "/" + name;
+}
+
+std::string Catalogue(std::string_view declaration, std::string_view name,
+                      std::string_view lineEnd = "\r\n") {
+    std::string text(declaration);
+    text += "<ShortCutList>";
+    text += lineEnd;
+    text += R"(<ShortCut Path="C:\Tools\app.exe" Name=")";
+    text += name;
+    text += R"(" Parameter="-x" HotKey="3|65"/>)";
+    text += lineEnd;
+    text += "</ShortCutList>";
+    text += lineEnd;
+    return text;
+}
+
+std::string Declaration(std::string_view encoding) {
+    return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\r\n";
+}
+
+std::string Read(std::string_view encoding, std::size_t length) {
+    return "<read encoding=\"" + std::string(encoding) + "\" length=\"" + std::to_string(length) + "\"/>";
+}
+
+// The entries of a conversion to the ANSI code page of text, lossy or not.
+std::string Converted(const std::string& text, bool lossy) {
+    return "<converted_to encoding=\"\" length=\"" + std::to_string(text.size()) + "\"/>" +
+           (lossy ? "<conversion_loss/>" : "");
+}
+
+// "Café 한글" in the ANSI code page: é has a best fit in 949, the syllables have none in 1252.
+std::string MixedName() {
+    return Korean() ? "Cafe \xC7\xD1\xB1\xDB" : "Caf\xE9 ??";
+}
+
+struct FixtureCase {
+    const char* file;
+    std::string text;
+    std::string report;
+    std::uint32_t marks;
+};
+
+std::vector<FixtureCase> FixtureCases() {
+    const bool korean = Korean();
+    const std::string utf8 = Catalogue(Declaration("UTF-8"), MixedName());
+    const std::string utf16 = Catalogue(Declaration("UTF-16"), MixedName());
+    const std::string undeclared = Catalogue("", MixedName());
+    const std::string eucKr =
+        Catalogue(Declaration("euc-kr"), korean ? "\xC7\xD1\xB1\xDB \xB8\xDE\xB8\xF0" : "?? ??", "\r\r\n");
+    const std::string cp1252 = "\r\n" + Catalogue("", "Caf\xE9");
+    const std::string html = std::string("<html>\r\n<head><title>t</title><meta http-equiv=\"Content-Type\" "
+                                         "content=\"text/html; charset=euc-kr\"/></head>\r\n<body>") +
+                             (korean ? "\xC7\xD1\xB1\xDB" : "??") + "</body>\r\n</html>\r\n";
+    return {
+        {"utf8-bom.xml", utf8, "<bom/>" + Read("UTF-8", 159) + Converted(utf8, !korean), DocFlags::BomUtf8},
+        {"utf8-declared.xml", utf8, Read("UTF-8", 159) + Converted(utf8, !korean), 0},
+        {"utf8-undeclared.xml", undeclared, Read("UTF-8", 119) + Converted(undeclared, !korean), 0},
+        {"utf16le-bom.xml", utf16, "<bom/>" + Read("UTF-16LE", 155) + Converted(utf16, !korean),
+         DocFlags::BomUtf16Le},
+        {"utf16be-bom.xml", utf16,
+         "<bom/>" + Read("UTF-16BE", 155) + "<endian_swap/>" + Converted(utf16, !korean),
+         DocFlags::BomUtf16Be},
+        {"euc-kr.xml", eucKr, Read("euc-kr", 160) + Converted(eucKr, !korean), 0},
+        {"cp1252-undeclared.xml", cp1252, Read("", 113) + "<utf8_detection/>", 0},
+        {"html-meta.html", html, Read("euc-kr", 136) + Converted(html, !korean), 0},
+    };
+}
+
+TEST(FileLoadTest, ReadsEveryEncodingIntoTheAnsiCodePage) {
+    for (const auto& c : FixtureCases()) {
+        XmlDoc doc;
+        EXPECT_TRUE(doc.LoadFromFile(Fixture(c.file).c_str())) << c.file << ": " << doc.Report();
+        EXPECT_EQ(doc.Text(), c.text) << c.file;
+        EXPECT_EQ(doc.Report(), c.report) << c.file;
+        EXPECT_EQ(doc.Flags(), c.marks) << c.file;
+    }
+}
+
+TEST(FileLoadTest, UndeclaredTextIsSniffedForUtf8) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+        std::string report;
+    };
+    const std::string utf8Text = Korean() ? " <a n=\"e\"/>" : " <a n=\"\xE9\"/>";
+    const Case cases[] = {
+        {" <a n=\"x\"/>", " <a n=\"x\"/>", Read("UTF-8", 11) + "<utf8_detection/>"},
+        {" <a n=\"\xC3\xA9\"/>", utf8Text,
+         Read("UTF-8", 12) + Converted(utf8Text, false) + "<utf8_detection/>"},
+        {" <a n=\"\xE9t\xE9t\"/>", " <a n=\"\xE9t\xE9t\"/>", Read("", 14) + "<utf8_detection/>"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        XmlDoc doc;
+        EXPECT_TRUE(doc.LoadFromFile(folder.Write("sniffed.xml", c.bytes).c_str())) << c.bytes;
+        EXPECT_EQ(doc.Text(), c.text) << c.bytes;
+        EXPECT_EQ(doc.Report(), c.report) << c.bytes;
+    }
+}
+
+TEST(FileLoadTest, ZeroUnitsAreRemoved) {
+    TempFolder folder;
+    XmlDoc bytes;
+    EXPECT_TRUE(bytes.LoadFromFile(folder.Write("bytes.xml", std::string("<a>\0x\0</a>", 10)).c_str()));
+    EXPECT_EQ(bytes.Text(), "<a>x</a>");
+    EXPECT_EQ(bytes.Report(),
+              Read("UTF-8", 10) + "<nulls_removed count=\"2\"/>" + Converted("<a>x</a>", false));
+
+    XmlDoc units;
+    const std::string utf16("\xFF\xFE<\0a\0\0\0/\0>\0", 12);
+    EXPECT_TRUE(units.LoadFromFile(folder.Write("units.xml", utf16).c_str()));
+    EXPECT_EQ(units.Text(), "<a/>");
+    EXPECT_EQ(units.Report(),
+              "<bom/>" + Read("UTF-16LE", 5) + "<nulls_removed count=\"1\"/>" + Converted("<a/>", false));
+}
+
+TEST(FileLoadTest, AnOddByteAfterUtf16UnitsIsDropped) {
+    TempFolder folder;
+    XmlDoc doc;
+    EXPECT_TRUE(doc.LoadFromFile(folder.Write("odd.xml", std::string("\xFE\xFF\0<\0a\0/\0>X", 11)).c_str()));
+    EXPECT_EQ(doc.Text(), "<a/>");
+    EXPECT_EQ(doc.Report(), "<bom/>" + Read("UTF-16BE", 4) + "<endian_swap/>" + Converted("<a/>", false));
+}
+
+TEST(FileLoadTest, WideEncodingsDeclaredWithoutAMarkAreReadByteByByte) {
+    TempFolder folder;
+    const std::string utf16 = R"(<?xml version="1.0" encoding="UTF-16"?><a/>)";
+    XmlDoc doc;
+    EXPECT_TRUE(doc.LoadFromFile(folder.Write("utf16.xml", utf16).c_str()));
+    EXPECT_EQ(doc.Text(), utf16);
+    EXPECT_EQ(doc.Report(), Read("UTF-16", utf16.size()) + Converted(utf16, false));
+
+    const std::string utf32 = R"(<?xml version="1.0" encoding="UTF-32"?><a/>)";
+    EXPECT_FALSE(doc.LoadFromFile(folder.Write("utf32.xml", utf32).c_str()));
+    EXPECT_EQ(doc.Text(), "");
+    EXPECT_EQ(doc.Report(), Read("UTF-32", utf32.size()) + Converted("", false));
+}
+
+TEST(FileLoadTest, EmptyFileIsReadButDoesNotParse) {
+    TempFolder folder;
+    XmlDoc doc;
+    EXPECT_FALSE(doc.LoadFromFile(folder.Write("empty.xml", "").c_str()));
+    EXPECT_EQ(doc.Text(), "");
+    EXPECT_EQ(doc.Report(), Read("", 0));
+}
+
+TEST(FileLoadTest, MissingFileGivesTheSystemsError) {
+    TempFolder folder;
+    XmlDoc doc;
+    EXPECT_TRUE(doc.SetText("<old/>"));
+    EXPECT_FALSE(doc.LoadFromFile(folder.File("missing.xml").c_str()));
+#ifdef _WIN32
+    char message[100] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILE_NOT_FOUND,
+                   0, message, sizeof message, nullptr);
+    std::string text(message);
+#else
+    std::string text(std::strerror(ENOENT));
+#endif
+    text.resize(text.find_first_of("\r\n") == std::string::npos ? text.size() : text.find_first_of("\r\n"));
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(doc.Report(), "<file_error msg=\"" + text + "\" n=\"2\"/>");
+    EXPECT_EQ(doc.Text(), "");
+    EXPECT_FALSE(doc.FindSibling(nullptr)) << "nothing of the old document is left";
+}
+
+TEST(FileLoadTest, AFolderIsNoFile) {
+    TempFolder folder;
+    XmlDoc doc;
+    EXPECT_FALSE(doc.LoadFromFile(folder.Path().string().c_str()));
+    EXPECT_TRUE(doc.Report().starts_with("<file_error msg=")) << doc.Report();
+}
+
+TEST(FileLoadTest, MarksOfAnEarlierLoadAreCleared) {
+    XmlDoc doc;
+    doc.SetFlags(DocFlags::BomUtf16Be | DocFlags::CaseBlind);
+    EXPECT_TRUE(doc.LoadFromFile(Fixture("utf8-bom.xml").c_str()));
+    EXPECT_EQ(doc.Flags(), DocFlags::BomUtf8 | DocFlags::CaseBlind);
+    EXPECT_TRUE(doc.LoadFromFile(Fixture("utf8-declared.xml").c_str()));
+    EXPECT_EQ(doc.Flags(), DocFlags::CaseBlind);
+}
+
+TEST(FileLoadTest, RefusedInStreamModes) {
+    for (const std::uint32_t mode : {DocFlags::StreamRead, DocFlags::StreamWrite}) {
+        XmlDoc doc;
+        doc.SetFlags(mode);
+        EXPECT_FALSE(doc.LoadFromFile(Fixture("utf8-declared.xml").c_str()));
+        EXPECT_EQ(doc.Report(), "");
+    }
+}
+
+TEST(FileLoadTest, ParseEntriesFollowTheFileEntries) {
+    TempFolder folder;
+    XmlDoc doc;
+    EXPECT_FALSE(doc.LoadFromFile(folder.Write("broken.xml", "\xEF\xBB\xBF<a><b></a>").c_str()));
+    EXPECT_EQ(doc.Report(), "<bom/>" + Read("UTF-8", 10) + Converted("<a><b></a>", false) +
+                                "<unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"7\"/>");
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "CodePage.h"
+#include "TempFolder.h"
+#include "XmlRecordReader.h"
+#include "XmlRecordWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr std::string_view kDeclarationLine = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
+struct Record {
+    std::string path;
+    std::string name;
+    std::string parameter;
+    std::string hotKey;
+};
+
+bool WriteCatalogue(const std::string& file, const std::vector<Record>& records) {
+    XmlRecordWriter writer;
+    EXPECT_TRUE(writer.Open(file.c_str(), "ShortCutList"));
+    for (const auto& r : records) {
+        writer.AddRecord("ShortCut");
+        writer.SetField("Path", r.path.c_str());
+        writer.SetField("Name", r.name.c_str());
+        writer.SetField("Parameter", r.parameter.c_str());
+        writer.SetField("HotKey", r.hotKey.c_str());
+    }
+    return writer.Close();
+}
+
+std::vector<Record> ReadCatalogue(const std::string& file) {
+    XmlRecordReader reader;
+    EXPECT_TRUE(reader.Load(file.c_str())) << reader.Doc().Report();
+    EXPECT_TRUE(reader.SelectPath("/ShortCutList"));
+    EXPECT_TRUE(reader.SetRecordName("ShortCut"));
+    Record current;
+    reader.BindString("Path", current.path);
+    reader.BindString("Name", current.name);
+    reader.BindString("Parameter", current.parameter);
+    reader.BindString("HotKey", current.hotKey);
+    std::vector<Record> records;
+    while (reader.NextRecord()) {
+        records.push_back(current);
+        current = {};
+    }
+    return records;
+}
+
+TEST(RecordWriterTest, WritesTheCatalogueFormat) {
+    TempFolder folder;
+    const std::string file = folder.File("Vantrel.xml");
+    ASSERT_TRUE(WriteCatalogue(file, {{"C:\\Tools\\app.exe", "App", "", "3|65"},
+                                      {"C:\\a&b.txt", "Say \"hi\" <'now'>", "-x -y", "0|0"}}));
+    EXPECT_EQ(ReadBytes(file), std::string(kDeclarationLine) +
+                                   "<ShortCutList>\r\r\n"
+                                   "<ShortCut Path=\"C:\\Tools\\app.exe\" Name=\"App\" Parameter=\"\" "
+                                   "HotKey=\"3|65\"/>\r\r\n"
+                                   "<ShortCut Path=\"C:\\a&amp;b.txt\" Name=\"Say &quot;hi&quot; "
+                                   "&lt;&apos;now&apos;&gt;\" Parameter=\"-x -y\" HotKey=\"0|0\"/>\r\r\n"
+                                   "</ShortCutList>\r\r\n");
+}
+
+TEST(RecordWriterTest, WithoutRecordsTheRootIsAnEmptyElement) {
+    TempFolder folder;
+    const std::string file = folder.File("empty.xml");
+    ASSERT_TRUE(WriteCatalogue(file, {}));
+    EXPECT_EQ(ReadBytes(file), std::string(kDeclarationLine) + "<ShortCutList/>\r\r\n");
+    EXPECT_TRUE(ReadCatalogue(file).empty());
+}
+
+// Names in the ANSI code page reach the file as UTF-8 and come back unchanged.
+TEST(RecordWriterTest, NonAsciiNamesRoundTripThroughUtf8) {
+    const bool korean = Text::AnsiCodePage() == 949;
+    // 949: two syllables EUC-KR has, and one only UHC has; 1252: accented Latin and the euro sign.
+    const std::string name = korean ? "\xC7\xD1\xB1\xDB \x8C\x63" : "Caf\xE9 \x80 \xC5";
+    const std::string utf8 =
+        korean ? "\xED\x95\x9C\xEA\xB8\x80 \xEB\x98\xA0" : "Caf\xC3\xA9 \xE2\x82\xAC \xC3\x85";
+    TempFolder folder;
+    const std::string file = folder.File("Vantrel.xml");
+    ASSERT_TRUE(WriteCatalogue(file, {{"C:\\" + name + ".txt", name, name, "1|65"}}));
+    EXPECT_NE(ReadBytes(file).find("Name=\"" + utf8 + "\""), std::string::npos) << ReadBytes(file);
+    const auto records = ReadCatalogue(file);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, name);
+    EXPECT_EQ(records[0].path, "C:\\" + name + ".txt");
+    EXPECT_EQ(records[0].parameter, name);
+    EXPECT_EQ(records[0].hotKey, "1|65");
+}
+
+TEST(RecordWriterTest, TheOldFileStaysUntilTheNewOneIsComplete) {
+    TempFolder folder;
+    const std::string file = folder.Write("Vantrel.xml", "old content");
+    {
+        XmlRecordWriter writer;
+        ASSERT_TRUE(writer.Open(file.c_str(), "ShortCutList"));
+        writer.AddRecord("ShortCut");
+        writer.SetField("Name", "A");
+        EXPECT_EQ(ReadBytes(file), "old content");
+        EXPECT_FALSE(writer.Saved());
+    }
+    EXPECT_EQ(ReadBytes(file), std::string(kDeclarationLine) +
+                                   "<ShortCutList>\r\r\n<ShortCut Name=\"A\"/>\r\r\n"
+                                   "</ShortCutList>\r\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
+        << "no temporary file is left";
+}
+
+TEST(RecordWriterTest, OpenFailsForAFolderThatDoesNotExist) {
+    TempFolder folder;
+    XmlRecordWriter writer;
+    EXPECT_FALSE(writer.Open((folder.Path() / "missing" / "Vantrel.xml").string().c_str(), "ShortCutList"));
+    EXPECT_TRUE(writer.AddRecord("ShortCut")) << "the document is still built";
+    EXPECT_FALSE(writer.Close());
+    EXPECT_FALSE(writer.Saved());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
+}
+
+TEST(RecordWriterTest, AFailedReplaceLeavesNoTemporaryFileAndIsReported) {
+    TempFolder folder;
+    const std::string file = folder.Write("Vantrel.xml", "old content");
+    XmlRecordWriter writer;
+    ASSERT_TRUE(writer.Open(file.c_str(), "ShortCutList"));
+    // Something else takes the target's place meanwhile: a folder cannot be replaced by a file.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_FALSE(writer.Close());
+    EXPECT_FALSE(writer.Saved());
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+#ifdef _WIN32
+// Administrators on Linux (the host's root) may write read-only files; Windows refuses everyone.
+TEST(RecordWriterTest, AReadOnlyFileIsLeftAsItWas) {
+    TempFolder folder;
+    const std::string file = folder.Write("Vantrel.xml", "old content");
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        XmlRecordWriter writer;
+        EXPECT_FALSE(writer.Open(file.c_str(), "ShortCutList"));
+        writer.AddRecord("ShortCut");
+    }
+    EXPECT_EQ(ReadBytes(file), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(RecordWriterTest, AFileMadeReadOnlyDuringTheSaveKeepsItsContent) {
+    TempFolder folder;
+    const std::string file = folder.Write("Vantrel.xml", "old content");
+    XmlRecordWriter writer;
+    ASSERT_TRUE(writer.Open(file.c_str(), "ShortCutList"));
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(ReadBytes(file), "old content");
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
+
+TEST(RecordWriterTest, FilesOfEarlierVersionsStillLoad) {
+    // Earlier versions declared euc-kr and wrote the bytes of a Korean system's ANSI code page.
+    TempFolder folder;
+    const std::string file = folder.Write("Vantrel.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n"
+                                                         "<ShortCutList>\r\r\n<ShortCut Path=\"C:\\x\" "
+                                                         "Name=\"\xC7\xD1\xB1\xDB\" Parameter=\"\" "
+                                                         "HotKey=\"0|0\"/>\r\r\n</ShortCutList>\r\r\n");
+    const auto records = ReadCatalogue(file);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, Text::AnsiCodePage() == 949 ? "\xC7\xD1\xB1\xDB" : "??");
+    EXPECT_EQ(records[0].path, "C:\\x");
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+#include "XmlDoc.h"
+
+#include "EncodingDetection.h"
+#include "EncodingNames.h"
+#include "SystemError.h"
+#include "TextConversion.h"
+#include "Utf8Check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kFirstBlock = 1024;
+constexpr std::uint32_t kMarkFlags = DocFlags::BomUtf16Le | DocFlags::BomUtf8 | DocFlags::BomUtf16Be;
+constexpr std::uint32_t kStreamFlags = DocFlags::StreamRead | DocFlags::StreamWrite | DocFlags::StreamAppend;
+constexpr std::int64_t kNone = -1;
+
+struct ByteOrderMark {
+    std::string_view bytes;
+    std::string_view encoding;
+    std::uint32_t flag;
+};
+
+constexpr ByteOrderMark kMarks[] = {
+    {"\xEF\xBB\xBF", "UTF-8", DocFlags::BomUtf8},
+    {"\xFF\xFE", "UTF-16LE", DocFlags::BomUtf16Le},
+    {"\xFE\xFF", "UTF-16BE", DocFlags::BomUtf16Be},
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+bool SeekTo(std::FILE* file, std::int64_t offset, int origin) {
+#ifdef _WIN32
+    return _fseeki64(file, offset, origin) == 0;
+#else
+    return fseeko(file, offset, origin) == 0;
+#endif
+}
+
+std::int64_t Tell(std::FILE* file) {
+#ifdef _WIN32
+    return _ftelli64(file);
+#else
+    return ftello(file);
+#endif
+}
+
+void SetFileTooLarge() {
+#ifdef _WIN32
+    SetLastError(ERROR_FILE_TOO_LARGE);
+#else
+    errno = EFBIG;
+#endif
+}
+
+// The state of one file while it is read.
+struct XmlFile {
+    FileHandle file;
+    std::uint32_t flags = 0;
+    std::size_t blockBytes = 0;
+    std::size_t fileSize = 0;
+    std::size_t position = 0;
+    std::size_t unitSize = 1;
+    std::size_t unitsRead = 0;
+    std::string report;
+    std::string encoding;
+
+    void Entry(std::string_view name, std::optional<std::string_view> text = std::nullopt,
+               std::uint32_t bits = 0, std::int64_t number = kNone) {
+        XmlDoc::AddReportEntry(report, name, text, bits, number, kNone);
+    }
+
+    void FileError() {
+        const SystemError error = LastSystemError();
+        Entry("file_error", error.message, ReportBits::Message | ReportBits::Number, error.number);
+    }
+
+    std::optional<std::size_t> ReadBlock(char* bytes);
+    std::size_t RemoveZeroUnits(char* bytes, std::size_t size);
+    void AppendConverted(std::string& text, std::string_view from, const void* data, std::size_t units);
+};
+
+// Reads the rest of the file into bytes, which has room for blockBytes, and gives the number of
+// bytes left after zero units were removed; nothing after a failed read, which the report tells.
+std::optional<std::size_t> XmlFile::ReadBlock(char* bytes) {
+    if (std::fread(bytes, 1, blockBytes, file.get()) != blockBytes) {
+        FileError();
+        return std::nullopt;
+    }
+    position += blockBytes;
+    unitsRead = blockBytes / unitSize;
+    Entry("read", encoding, ReportBits::Encoding | ReportBits::Length, static_cast<std::int64_t>(unitsRead));
+    const std::size_t kept = RemoveZeroUnits(bytes, unitsRead * unitSize);
+    if (unitSize == 2 && (flags & DocFlags::BomUtf16Be) != 0) {
+        for (std::size_t i = 0; i + 1 < kept; i += 2) {
+            std::swap(bytes[i], bytes[i + 1]);
+        }
+        Entry("endian_swap");
+    }
+    return kept;
+}
+
+std::size_t XmlFile::RemoveZeroUnits(char* bytes, std::size_t size) {
+    std::size_t kept = 0;
+    if (unitSize == 1) {
+        char* const end = bytes + size;
+        kept = static_cast<std::size_t>(std::remove(std::find(bytes, end, '\0'), end, '\0') - bytes);
+    } else {
+        for (std::size_t i = 0; i < size; i += 2) {
+            if (bytes[i] != '\0' || bytes[i + 1] != '\0') {
+                bytes[kept++] = bytes[i];
+                bytes[kept++] = bytes[i + 1];
+            }
+        }
+    }
+    const std::size_t removed = (size - kept) / unitSize;
+    if (removed > 0) {
+        unitsRead -= removed;
+        Entry("nulls_removed", std::nullopt, ReportBits::Count, static_cast<std::int64_t>(removed));
+    }
+    return kept;
+}
+
+void XmlFile::AppendConverted(std::string& text, std::string_view from, const void* data, std::size_t units) {
+    const int count = static_cast<int>(units); // files beyond INT_MAX bytes are refused when opened
+    const auto needed = Encoding::ConvertText(from, "", data, count, nullptr, 0);
+    const std::size_t base = text.size();
+    const auto room = static_cast<std::size_t>(needed.length);
+    text.resize(base + room + room / 100);
+    const auto written = Encoding::ConvertText(from, "", data, count, text.data() + base,
+                                               static_cast<int>(text.size() - base));
+    text.resize(base + static_cast<std::size_t>(written.length));
+    Entry("converted_to", "", ReportBits::Encoding | ReportBits::Length, written.length);
+    if (written.usedDefault) {
+        Entry("conversion_loss");
+    }
+}
+
+// A file that declares 16-bit or 32-bit units without carrying a mark was read byte by byte: each
+// byte becomes one unit, so that the conversion never reads past what was read.
+template <typename Unit> std::basic_string<Unit> Widened(const char* bytes, std::size_t size) {
+    std::basic_string<Unit> units(size, Unit{});
+    std::transform(bytes, bytes + size, units.begin(),
+                   [](char byte) { return static_cast<Unit>(static_cast<unsigned char>(byte)); });
+    return units;
+}
+
+} // namespace
+
+bool XmlDoc::LoadFromFile(const char* path) {
+    if ((m_flags & (DocFlags::StreamRead | DocFlags::StreamWrite)) != 0 || path == nullptr) {
+        return false;
+    }
+    XmlFile xml;
+    xml.flags = m_flags | DocFlags::StreamRead;
+
+    // Whatever fails before the text is read leaves an empty document with the file's report.
+    const auto fail = [&] {
+        m_text.clear();
+        Parse();
+        return false;
+    };
+
+    xml.file.reset(std::fopen(path, "rb"));
+    if (!xml.file) {
+        xml.FileError();
+        m_report = xml.report;
+        return fail();
+    }
+    std::FILE* const file = xml.file.get();
+    std::int64_t size = 0;
+    if (!SeekTo(file, 0, SEEK_END) || (size = Tell(file)) < 0 || !SeekTo(file, 0, SEEK_SET)) {
+        xml.FileError();
+        m_report = xml.report;
+        return fail();
+    }
+    if (size > INT_MAX) {
+        SetFileTooLarge(); // the element records hold 32-bit offsets
+        xml.FileError();
+        m_report = xml.report;
+        return fail();
+    }
+    xml.fileSize = static_cast<std::size_t>(size);
+    std::string first(std::min(xml.fileSize, kFirstBlock), '\0');
+    if (std::fread(first.data(), 1, first.size(), file) != first.size()) {
+        xml.FileError();
+        m_report = xml.report;
+        return fail();
+    }
+    xml.flags &= ~kMarkFlags;
+    std::size_t markLength = 0;
+    for (const auto& mark : kMarks) {
+        if (std::string_view(first).starts_with(mark.bytes)) {
+            xml.flags |= mark.flag;
+            xml.unitSize = mark.bytes.size() == 2 ? 2 : 1;
+            xml.encoding = mark.encoding;
+            markLength = mark.bytes.size();
+            break;
+        }
+    }
+    if (!SeekTo(file, static_cast<std::int64_t>(markLength), SEEK_SET)) {
+        xml.FileError();
+        m_report = xml.report;
+        return fail();
+    }
+    if (markLength == 0) {
+        xml.encoding = Encoding::DetectEncoding(first);
+        if (xml.encoding.empty() && first.starts_with('<')) {
+            xml.encoding = "UTF-8";
+        }
+    }
+
+    xml.position = markLength;
+    if (markLength > 0) {
+        xml.Entry("bom");
+    }
+    m_report = xml.report;
+    m_text.clear();
+    xml.blockBytes = xml.fileSize - xml.position;
+    xml.report.clear();
+
+    const auto readFailed = [&] {
+        m_report += xml.report;
+        return fail();
+    };
+
+    if (xml.blockBytes == 0) {
+        xml.Entry("read", xml.encoding, ReportBits::Encoding | ReportBits::Length, 0);
+    } else if ((xml.flags & (DocFlags::BomUtf16Le | DocFlags::BomUtf16Be)) != 0) {
+        const auto bytes = std::make_unique_for_overwrite<char[]>(xml.blockBytes);
+        const auto read = xml.ReadBlock(bytes.get());
+        if (!read) {
+            return readFailed();
+        }
+        const std::size_t size = *read;
+        std::u16string units(size / 2, u'\0');
+        std::memcpy(units.data(), bytes.get(), units.size() * sizeof(char16_t));
+        xml.AppendConverted(m_text, "UTF-16", units.data(), units.size());
+    } else if (Encoding::EncodingsDiffer(xml.encoding, "")) {
+        const auto bytes = std::make_unique_for_overwrite<char[]>(xml.blockBytes);
+        const auto read = xml.ReadBlock(bytes.get());
+        if (!read) {
+            return readFailed();
+        }
+        const std::size_t size = *read;
+        switch (Encoding::UnitSize(xml.encoding)) {
+        case 2:
+            xml.AppendConverted(m_text, xml.encoding, Widened<char16_t>(bytes.get(), size).data(), size);
+            break;
+        case 4:
+            xml.AppendConverted(m_text, xml.encoding, Widened<char32_t>(bytes.get(), size).data(), size);
+            break;
+        default:
+            xml.AppendConverted(m_text, xml.encoding, bytes.get(), size);
+            break;
+        }
+    } else {
+        m_text.resize(xml.blockBytes);
+        const auto read = xml.ReadBlock(m_text.data());
+        if (!read) {
+            return readFailed();
+        }
+        m_text.resize(*read);
+        if (xml.encoding.empty()) {
+            const auto check = Encoding::IsUtf8Text(m_text.data(), m_text.size());
+            if (check.isUtf8) {
+                xml.encoding = "UTF-8";
+                xml.Entry("read", xml.encoding, ReportBits::Update | ReportBits::Encoding);
+            }
+            if (check.isUtf8 && check.nonAsciiSequences > 0) {
+                const std::string utf8 = std::move(m_text);
+                m_text.clear();
+                xml.AppendConverted(m_text, xml.encoding, utf8.data(), utf8.size());
+            }
+            xml.Entry("utf8_detection");
+        }
+    }
+
+    if (std::fclose(xml.file.release()) != 0) {
+        xml.FileError();
+    }
+    xml.flags &= ~kStreamFlags;
+    m_flags = xml.flags;
+    m_report += xml.report;
+    Parse();
+    return ParseSucceeded();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The last error of the system, as a file operation of the runtime library left it.
+struct SystemError {
+    unsigned number = 0;
+    std::string message; // the system's text for it, cut at its first line end
+};
+
+// On Windows GetLastError with FormatMessageA's text (in a buffer of 100 bytes, empty when the call
+// fails); on the host errno, as the Windows number for the errors a file operation gives, with its
+// C library text.
+SystemError LastSystemError();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ReplacingFile.h"
+#include "XmlDoc.h"
+
+// Builds a document of records with attributes and writes it, in UTF-8 after its XML declaration,
+// to a file. Use: Open, then per record AddRecord and one SetField per attribute, then Close or
+// destruction. The file on disk keeps its old content until the new one is complete.
+class XmlRecordWriter {
+public:
+    XmlRecordWriter() = default;
+    XmlRecordWriter(const XmlRecordWriter&) = delete;
+    XmlRecordWriter& operator=(const XmlRecordWriter&) = delete;
+    ~XmlRecordWriter() { Close(); }
+
+    // Prepares the file and starts the document with the root element. False, with the file left
+    // as it was, when the file cannot be written; the document is still built, but never written.
+    bool Open(const char* path, const char* root);
+    // Appends an empty element after the current one and makes it current.
+    bool AddRecord(const char* name);
+    // Sets the attribute on the current element.
+    bool SetField(const char* name, const char* value);
+
+    // Writes the declaration and the document and puts the file in place of the old one; runs at
+    // destruction unless called before. True when the file now holds the document.
+    bool Close();
+    // What the Close that ran gave; false before it and when Open failed.
+    bool Saved() const { return m_saved; }
+
+    const XmlDoc& Doc() const { return m_doc; }
+
+private:
+    ReplacingFile m_file;
+    XmlDoc m_doc;
+    bool m_closed = false;
+    bool m_saved = false;
+};
