@@ -1,6 +1,7 @@
 # Project-wide compile settings, applied per target so that third-party code keeps its own.
 
 option(VANTREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VANTREL_FUZZ "Build the fuzz targets (clang with libFuzzer)" OFF)
 
 set(VANTREL_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 

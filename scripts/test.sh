@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh host win
+scripts/setup.sh host win fuzz
 jobs=$(nproc)
 
 echo "== formatting"
@@ -12,6 +12,9 @@ scripts/format.sh --check
 
 echo "== portable core (native, ASan + UBSan)"
 ctest --preset host -j "$jobs"
+
+echo "== XML engine under libFuzzer (fixed number of inputs)"
+ctest --preset fuzz
 
 echo "== Windows program (under Wine)"
 scripts/wine-session.sh build/win ctest --preset win -j "$jobs"

@@ -21,7 +21,7 @@ struct Token {
 Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, std::string_view name,
               bool caseBlind) {
     const std::string_view tag = text.substr(0, limit);
-    const CharScan::LeadBytes lead;
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     Location result;
     std::size_t pos = tagStart + 1;
     std::size_t lastTokenEnd = pos;

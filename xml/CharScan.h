@@ -19,10 +19,13 @@ inline bool IsWhitespace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The lead bytes of the ANSI code page, read once for a scan.
+// The lead bytes of a code page, as the system tells them.
 class LeadBytes {
 public:
-    LeadBytes();
+    explicit LeadBytes(unsigned codePage);
+
+    // Those of the ANSI code page in force, read once per thread and code page.
+    static const LeadBytes& OfAnsiCodePage();
 
     bool IsLead(unsigned char c) const { return m_lead[c]; }
     // Whether the code page has lead bytes at all; a single-byte code page needs no stepping.
@@ -36,6 +39,7 @@ public:
     }
 
 private:
+    unsigned m_codePage;
     std::array<bool, 256> m_lead{};
     bool m_any = false;
     unsigned char m_lowest = 0xFF;

@@ -68,7 +68,7 @@ bool AppendInAnsi(std::uint32_t codePoint, std::string& out) {
 std::string XmlDoc::DecodeReferences(std::string_view raw, std::uint32_t flags) {
     const bool collapse = (flags & DocFlags::SpaceCollapse) != 0;
     const bool trim = collapse || (flags & DocFlags::SpaceTrim) != 0;
-    const CharScan::LeadBytes lead;
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     std::string out;
     out.reserve(raw.size());
     bool seenOther = false;

@@ -27,7 +27,8 @@ constexpr CharScan::ByteClass StepEnd{" /=[]", false};
 
 class GrammarReader {
 public:
-    explicit GrammarReader(std::string_view text) : m_text(text) {}
+    explicit GrammarReader(std::string_view text)
+        : m_text(text), m_lead(CharScan::LeadBytes::OfAnsiCodePage()) {}
 
     bool AtEnd() const { return m_pos == m_text.size(); }
     bool Take(char c) {
@@ -89,7 +90,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_pos = 0;
-    CharScan::LeadBytes m_lead;
+    const CharScan::LeadBytes& m_lead;
 };
 
 } // namespace

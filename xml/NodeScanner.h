@@ -25,7 +25,8 @@ enum class ScanKind : std::int32_t {
 // only those of the node just read.
 class NodeScanner {
 public:
-    explicit NodeScanner(std::string_view text, std::size_t offset = 0) : m_text(text), m_offset(offset) {}
+    explicit NodeScanner(std::string_view text, std::size_t offset = 0)
+        : m_text(text), m_offset(offset), m_lead(CharScan::LeadBytes::OfAnsiCodePage()) {}
 
     ScanKind Next();
 
@@ -52,7 +53,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_offset;
-    CharScan::LeadBytes m_lead;
+    const CharScan::LeadBytes& m_lead;
     ScanKind m_kind = ScanKind::EndOfText;
     std::size_t m_start = 0;
     std::size_t m_length = 0;

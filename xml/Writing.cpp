@@ -39,7 +39,7 @@ std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
 } // namespace
 
 std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences) {
-    const CharScan::LeadBytes lead;
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     std::string out;
     out.reserve(text.size() + text.size() / 10 + 7);
     std::size_t pos = 0;

@@ -21,7 +21,7 @@ std::string_view XmlDoc::ElementName(ElementIndex index) const {
     if (begin >= text.size()) {
         return {};
     }
-    const CharScan::LeadBytes lead;
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     std::size_t end = CharScan::FindIn(text, begin, CharScan::NameEnd, lead);
     if (end == begin) {
         end = begin + 1;
