@@ -28,7 +28,7 @@ std::string_view RawAttribute(std::string_view text, std::size_t tagStart, std::
 // The target of the processing instruction that starts at start ("<?" and then the target).
 std::string_view ProcessingTarget(std::string_view text, std::size_t start, std::size_t end) {
     const std::string_view node = text.substr(0, end);
-    const CharScan::LeadBytes lead;
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     const std::size_t begin = start + 2;
     std::size_t stop = CharScan::FindIn(node, begin, CharScan::NameEnd, lead);
     return node.substr(begin, stop - begin);
@@ -37,7 +37,7 @@ std::string_view ProcessingTarget(std::string_view text, std::size_t start, std:
 // Tokens as element names are read: runs up to whitespace or a name-end character, which is a token
 // of its own.
 std::vector<std::string_view> Tokens(std::string_view text) {
-    const CharScan::LeadBytes lead;
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     std::vector<std::string_view> tokens;
     std::size_t pos = 0;
     while ((pos = CharScan::SkipWhitespace(text, pos)) < text.size()) {
