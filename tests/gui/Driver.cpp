@@ -84,7 +84,74 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
     return FALSE;
 }
 
+struct ThreadWindowQuery {
+    const std::wstring* className;
+    const std::wstring* title;
+    HWND found;
+};
+
+bool Matches(HWND hwnd, const std::wstring& className, const std::wstring& title) {
+    wchar_t cls[256] = {};
+    GetClassNameW(hwnd, cls, 256);
+    return IsWindowVisible(hwnd) && (className.empty() || className == cls) &&
+           (title.empty() || title == WindowText(hwnd));
+}
+
+BOOL CALLBACK MatchThreadWindow(HWND hwnd, LPARAM param) {
+    auto* query = reinterpret_cast<ThreadWindowQuery*>(param);
+    if (!Matches(hwnd, *query->className, *query->title)) {
+        return TRUE;
+    }
+    query->found = hwnd;
+    return FALSE;
+}
+
+BOOL CALLBACK PostClose(HWND hwnd, LPARAM) {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 } // namespace
+
+WindowThread::WindowThread(std::function<void()> run) : ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([this, started, run = std::move(run)] {
+        threadId_ = GetCurrentThreadId();
+        SetEvent(started);
+        run();
+        SetEvent(ended_);
+    });
+    WaitForSingleObject(started, INFINITE);
+    CloseHandle(started);
+}
+
+WindowThread::~WindowThread() {
+    // A test that failed half-way leaves its dialogs open: close them as a user would, innermost
+    // first, until the function returns.
+    while (!WaitForEnd(200ms)) {
+        EnumThreadWindows(threadId_, PostClose, 0);
+    }
+    thread_.join();
+    CloseHandle(ended_);
+}
+
+bool WindowThread::WaitForEnd(Timeout timeout) {
+    return WaitForSingleObject(ended_, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+HWND WaitForThreadWindow(DWORD threadId, const std::wstring& className, const std::wstring& title,
+                         Timeout timeout) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            ThreadWindowQuery query{&className, &title, nullptr};
+            EnumThreadWindows(threadId, MatchThreadWindow, reinterpret_cast<LPARAM>(&query));
+            found = query.found;
+            return found != nullptr;
+        },
+        timeout);
+    return found;
+}
 
 TempFolder::TempFolder() {
     wchar_t base[MAX_PATH] = {};

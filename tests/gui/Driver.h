@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gui {
@@ -52,6 +53,30 @@ public:
 private:
     PROCESS_INFORMATION info_{};
 };
+
+// Runs a function that shows windows (a modal dialog, say) on a thread of its own, as a program's
+// user-interface thread, while the test drives them from its own thread. On destruction it closes
+// whatever windows that thread still shows and joins it.
+class WindowThread {
+public:
+    explicit WindowThread(std::function<void()> run);
+    ~WindowThread();
+    WindowThread(const WindowThread&) = delete;
+    WindowThread& operator=(const WindowThread&) = delete;
+
+    // True once the function has returned within the timeout.
+    bool WaitForEnd(Timeout timeout = kDefaultTimeout);
+    DWORD ThreadId() const { return threadId_; }
+
+private:
+    std::thread thread_;
+    HANDLE ended_;
+    DWORD threadId_ = 0;
+};
+
+// The first visible top-level window of this process's thread with the class and title (empty: any).
+HWND WaitForThreadWindow(DWORD threadId, const std::wstring& className, const std::wstring& title,
+                         Timeout timeout = kDefaultTimeout);
 
 // Polls until the condition holds or the timeout passes; pumps this thread's messages meanwhile.
 bool WaitUntil(const std::function<bool()>& condition, Timeout timeout = kDefaultTimeout);
