@@ -58,12 +58,14 @@ function(vantrel_code_page_environment codePage out)
     set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
-# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...])
+# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...] [NO_DESKTOP])
 # A GoogleTest executable; on the Windows build its tests run under Wine through the emulator.
+# Windows tests share one display, one keyboard focus and one input queue, so they run one at a
+# time unless they say NO_DESKTOP (no windows, no focus, no input).
 # With CODE_PAGES (1252, 949) every test runs once under each ANSI code page, its name ending in
 # ".cp<number>".
 function(vantrel_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DESKTOP" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -79,9 +81,13 @@ function(vantrel_test name)
         # Wine sees the Linux file system as drive Z:.
         set(environment "VANTREL_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
     endif()
+    set(lock "")
+    if(WIN32 AND NOT ARG_NO_DESKTOP)
+        set(lock RESOURCE_LOCK vantrel_desktop)
+    endif()
     if(NOT ARG_CODE_PAGES)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                             PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+                             PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" ${lock})
         return()
     endif()
     foreach(codePage IN LISTS ARG_CODE_PAGES)
@@ -93,7 +99,7 @@ function(vantrel_test name)
         set(testList ${name}_cp${codePage}_TESTS)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                              TEST_SUFFIX ".cp${codePage}" TEST_LIST ${testList}
-                             PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+                             PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${lock})
         # The discovery passes a property's list value on as separate words, so the environment (a
         # list) is given to the discovered tests by a script of its own that runs after it.
         set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_cp${codePage}_environment.cmake)
