@@ -18,10 +18,20 @@ Thread::~Thread() {
 }
 
 bool Thread::Start() {
-    HANDLE created = CreateThread(nullptr, 0, &Thread::ThreadProc, this, 0, &threadId);
-    // The system answers null on failure; the thread stays unset so that nobody waits for it.
-    thread = created != nullptr ? created : INVALID_HANDLE_VALUE;
-    return created != nullptr;
+    // A thread that could never be told to stop is not started.
+    if (stopEvent == nullptr) {
+        return false;
+    }
+    // Created suspended, so that the routine never sees its own handle or id still unset.
+    HANDLE created = CreateThread(nullptr, 0, &Thread::ThreadProc, this, CREATE_SUSPENDED, &threadId);
+    // The system answers null on failure; the thread then stays unset, and nobody waits for it.
+    if (created == nullptr) {
+        threadId = 0;
+        return false;
+    }
+    thread = created;
+    ResumeThread(created);
+    return true;
 }
 
 void Thread::Close() {

@@ -243,6 +243,16 @@ void NoLogDirectory() {
     Check(Orvo::Directory::GetCurrentDir() == home, 1);
 }
 
+// Registered before the first record, this exit-time handler runs after the manager has gone.
+void WriteAfterTheManager() {
+    Record(3, "ERROR", "line after the manager");
+}
+
+void AfterExit() {
+    std::atexit(WriteAfterTheManager);
+    Record(3, "ERROR", "line before exit");
+}
+
 void LongName() {
     Record(5, "EXCEPTION", "line whose path is too long");
     Check(WaitForText("Log", "Path too long"), 1);
@@ -267,6 +277,7 @@ int main(int argc, char** argv) {
         {"all-blocked", EveryFileBlocked},
         {"no-log-directory", NoLogDirectory},
         {"long-name", LongName},
+        {"after-exit", AfterExit},
     };
     for (const auto& candidate : scenarios) {
         if (scenario == candidate.name) {

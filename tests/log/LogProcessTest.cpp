@@ -217,6 +217,12 @@ TEST(LogProcess, EverythingQueuedIsWrittenAtExitInOrder) {
     }
 }
 
+TEST(LogProcess, ARecordWrittenAfterTheManagerHasGoneIsDroppedQuietly) {
+    gui::TempFolder home;
+    ASSERT_EQ(RunChild(kChild, "after-exit", home.Path()).exitCode, std::optional<DWORD>(0));
+    EXPECT_EQ(Texts(ReadLines(home.Path() / "Log", "error")), std::vector<std::string>{"line before exit"});
+}
+
 TEST(LogProcess, EightProducersLoseNoLineAndKeepTheirOrder) {
     constexpr int kThreads = 8;
     constexpr int kLines = 20000;
