@@ -191,7 +191,7 @@ void ChangedDirectory() {
     Check(WaitForText("Log", "line after moving"), 5);
     Check(SetCurrentDirectoryA("..\\bare"), 6);
     Record(3, "ERROR", "line without a log directory");
-    std::this_thread::sleep_for(200ms);
+    Orvo::LogManager::WaitForQueuedRecords(15000);
     Check(SetCurrentDirectoryA(".."), 7);
     Record(3, "ERROR", "line back home");
     Check(WaitForText("Log", "line back home"), 8);
