@@ -77,11 +77,17 @@ struct Dump {
 // One run of the helper, alone in its folder.
 class HelperRun {
 public:
-    explicit HelperRun(const std::wstring& arguments) {
-        const fs::path exe = folder.Path() / "crash_helper.exe";
+    // Runs the helper from the folder, or from a folder of that length below it.
+    explicit HelperRun(const std::wstring& arguments, std::size_t folderLength = 0)
+        : directory(folder.Path()) {
+        if (folderLength > directory.native().size() + 1) {
+            directory /= std::wstring(folderLength - directory.native().size() - 1, L'd');
+            fs::create_directory(directory);
+        }
+        const fs::path exe = directory / "crash_helper.exe";
         fs::copy_file(CRASH_HELPER_EXE, exe);
         started = Now();
-        const gui::Process process(exe, arguments, folder.Path());
+        const gui::Process process(exe, arguments, directory);
         if (process.Started()) {
             exitCode = process.WaitForExit(kEndsWithin);
         }
@@ -95,7 +101,7 @@ public:
         static const std::regex name(
             R"(crash_helper\.exe_(\d+)_(\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})(0|[1-9]\d{0,2})\.dmp)");
         std::vector<Dump> dumps;
-        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        for (const auto& entry : fs::directory_iterator(directory)) {
             std::smatch match;
             const std::string file = entry.path().filename().string();
             if (entry.path().extension() == ".dmp" && std::regex_match(file, match, name)) {
@@ -111,7 +117,7 @@ public:
     std::vector<std::string> FilesNotNamedByTheRule() const {
         std::vector<std::string> others;
         const auto dumps = Dumps();
-        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        for (const auto& entry : fs::directory_iterator(directory)) {
             if (entry.path().extension() == ".dmp" &&
                 std::none_of(dumps.begin(), dumps.end(),
                              [&](const Dump& d) { return d.path == entry.path(); })) {
@@ -124,7 +130,7 @@ public:
     // The texts of the lines in the category's log files, each line checked for its time prefix.
     std::vector<std::string> Records(const std::string& category) const {
         std::vector<std::string> records;
-        const fs::path log = folder.Path() / "Log";
+        const fs::path log = directory / "Log";
         if (!fs::exists(log)) {
             return records;
         }
@@ -145,16 +151,18 @@ public:
     }
 
     std::optional<DWORD> AnnouncedThread() const {
-        std::ifstream in(folder.Path() / "faulting-thread.txt");
+        std::ifstream in(directory / "faulting-thread.txt");
         DWORD id = 0;
         return in >> id ? std::optional<DWORD>(id) : std::nullopt;
     }
 
+    const fs::path& Directory() const { return directory; }
     ULONGLONG Started() const { return started; }
     ULONGLONG Ended() const { return ended; }
 
 private:
     gui::TempFolder folder;
+    fs::path directory;
     std::optional<DWORD> exitCode;
     ULONGLONG started = 0;
     ULONGLONG ended = 0;
@@ -251,6 +259,23 @@ TEST(LongText, IsCutToWhatARecordHolds) {
     const auto errors = run.Records("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), "Orvo::MiniDumper::Log [" + CutLongRecord());
+}
+
+// A dump path longer than the system's ANSI paths allow is refused as a whole, never cut into another
+// name: the failure is logged with the full path.
+TEST(LongDumpPath, IsReportedWithTheSystemsMessage) {
+    constexpr std::size_t kFolderLength = 240; // the program's path fits, the dump's name does not
+    const HelperRun run(L"access-violation", kFolderLength);
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), kAccessViolation);
+    EXPECT_TRUE(run.Dumps().empty());
+    EXPECT_EQ(Count(run.Records("alaram"), kWriteMiniDump), 1u);
+    const auto errors = run.Records("error");
+    ASSERT_FALSE(errors.empty());
+    // The system's message ends in a line break of its own, so the record goes on on the next line.
+    const std::string start = "DumpFile '" + run.Directory().string() + "\\crash_helper.exe_";
+    EXPECT_EQ(errors.front().rfind(start, 0), 0u) << errors.front();
+    EXPECT_NE(errors.front().find(".dmp' Create Failed (Error "), std::string::npos) << errors.front();
 }
 
 TEST(StartUp, InstallsTheHandlersAfterTheApplicationObject) {
