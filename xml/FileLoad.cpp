@@ -168,38 +168,35 @@ bool XmlDoc::LoadFromFile(const char* path) {
     XmlFile xml;
     xml.flags = m_flags | DocFlags::StreamRead;
 
-    // Whatever fails before the text is read leaves an empty document with the file's report.
+    // Whatever fails leaves an empty document, indexed as such, with the file's report.
     const auto fail = [&] {
         m_text.clear();
         Parse();
         return false;
     };
-
-    xml.file.reset(std::fopen(path, "rb"));
-    if (!xml.file) {
+    const auto openFailed = [&] {
         xml.FileError();
         m_report = xml.report;
         return fail();
+    };
+
+    xml.file.reset(std::fopen(path, "rb"));
+    if (!xml.file) {
+        return openFailed();
     }
     std::FILE* const file = xml.file.get();
     std::int64_t size = 0;
     if (!SeekTo(file, 0, SEEK_END) || (size = Tell(file)) < 0 || !SeekTo(file, 0, SEEK_SET)) {
-        xml.FileError();
-        m_report = xml.report;
-        return fail();
+        return openFailed();
     }
     if (size > INT_MAX) {
         SetFileTooLarge(); // the element records hold 32-bit offsets
-        xml.FileError();
-        m_report = xml.report;
-        return fail();
+        return openFailed();
     }
     xml.fileSize = static_cast<std::size_t>(size);
     std::string first(std::min(xml.fileSize, kFirstBlock), '\0');
     if (std::fread(first.data(), 1, first.size(), file) != first.size()) {
-        xml.FileError();
-        m_report = xml.report;
-        return fail();
+        return openFailed();
     }
     xml.flags &= ~kMarkFlags;
     std::size_t markLength = 0;
@@ -213,9 +210,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
         }
     }
     if (!SeekTo(file, static_cast<std::int64_t>(markLength), SEEK_SET)) {
-        xml.FileError();
-        m_report = xml.report;
-        return fail();
+        return openFailed();
     }
     if (markLength == 0) {
         xml.encoding = Encoding::DetectEncoding(first);
