@@ -1,0 +1,38 @@
+// Loads arbitrary bytes as a file: reading, encoding detection, conversion and parsing must hold for
+// any content, under a single-byte and a double-byte ANSI code page.
+
+#include "CodePage.h"
+#include "XmlDoc.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "/tmp/vantrel-fuzz-load-" + std::to_string(getpid()) + ".xml";
+    if (size == 0) {
+        return 0;
+    }
+    // The first byte picks the ANSI code page; the rest is the file.
+    Text::SetAnsiCodePage((data[0] & 1) != 0 ? 949 : 1252);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return 0;
+    }
+    std::fwrite(data + 1, 1, size - 1, file);
+    std::fclose(file);
+
+    XmlDoc doc;
+    if (doc.LoadFromFile(path.c_str())) {
+        // Walk what was indexed, so that every record is checked against the converted text.
+        while (doc.FindSibling(nullptr)) {
+            doc.ReadAttribute(doc.CurrentIndex(), "Name");
+            doc.Enter();
+        }
+    }
+    std::remove(path.c_str());
+    return 0;
+}
