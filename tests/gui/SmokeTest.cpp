@@ -1,4 +1,4 @@
-// The GUI driver against the stand-in main window: start, type, read, answer, screenshot, close.
+// The GUI driver against a tiny window program: start, type, read, answer, screenshot, close.
 #include "Driver.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +7,21 @@ namespace {
 
 TEST(GuiDriver, DrivesARealWindowAsAUserWould) {
     gui::TempFolder folder;
-    gui::Process program(VANTREL_EXE, L"", folder.Path());
+    gui::Process program(SMOKE_WINDOW_EXE, L"", folder.Path());
     ASSERT_TRUE(program.Started());
 
-    HWND main = gui::WaitForWindow(program.Id(), L"", L"Vantrel");
+    HWND main = gui::WaitForWindow(program.Id(), L"", L"Gui smoke");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(gui::Activate(main));
 
     gui::TypeText(L"hello, wine");
     HWND edit = GetDlgItem(main, 1000);
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::WindowText(edit) == L"hello, wine"; }));
-    EXPECT_TRUE(gui::SaveScreenshot(main, L"smoke-placeholder.png"));
+    EXPECT_TRUE(gui::SaveScreenshot(main, L"smoke-window.png"));
 
     // Alt+H presses "&Hello", which shows the typed text in a message box.
     gui::PressCombination({VK_MENU}, 'H');
-    HWND box = gui::WaitForMessageBox(program.Id(), L"Vantrel");
+    HWND box = gui::WaitForMessageBox(program.Id(), L"Gui smoke");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(gui::MessageBoxText(box), L"hello, wine");
     EXPECT_TRUE(gui::AnswerMessageBox(box, IDOK));
