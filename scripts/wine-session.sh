@@ -59,9 +59,14 @@ prefix_setup() {
         prefix_setup </dev/null >/dev/null 2>&1 9>&-
         touch "$WINEPREFIX/.vantrel-ready"
     fi
-    if wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
-        wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
-    fi
+    wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+    # A prefix that is still settling (a loaded machine, a prefix made a moment ago) can fail its
+    # first program; the run starts only once a program has gone through.
+    for attempt in 1 2 3 4 5; do
+        wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- && break
+        echo "Wine is not ready yet (attempt $attempt)" >&2
+        sleep 1
+    done
 } 9>"$WINEPREFIX.lock"
 
 set +e
