@@ -283,7 +283,17 @@ std::vector<std::wstring> ListBoxItems(HWND listBox) {
 
 bool Activate(HWND window) {
     SetForegroundWindow(window);
-    return WaitUntil([&] { return GetForegroundWindow() == window; }, 5s);
+    // Foreground alone is not enough: keys go to the thread's focus, which the window's own thread
+    // sets once it has handled its activation.
+    return WaitUntil(
+        [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetForegroundWindow() == window &&
+                   GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+                   info.hwndActive == window && (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+        },
+        5s);
 }
 
 void KeyDown(WORD vk) {
