@@ -64,10 +64,6 @@ namespace Detail {
 // First byte in [p, end) that is a delimiter or at least stopAt (stopAt 256: no such stop).
 template <std::size_t N>
 inline const char* FindRaw(const char* p, const char* end, const Delimiters<N>& set, unsigned stopAt) {
-    if (N == 1 && stopAt > 0xFF) {
-        const void* found = std::memchr(p, set.bytes[0], static_cast<std::size_t>(end - p));
-        return found != nullptr ? static_cast<const char*>(found) : end;
-    }
 #if defined(__SSE2__)
     __m128i wanted[N];
     for (std::size_t i = 0; i < N; ++i) {
@@ -89,6 +85,11 @@ inline const char* FindRaw(const char* p, const char* end, const Delimiters<N>& 
             return p + __builtin_ctz(static_cast<unsigned>(mask));
         }
         p += 16;
+    }
+#else
+    if (N == 1 && stopAt > 0xFF) {
+        const void* found = std::memchr(p, set.bytes[0], static_cast<std::size_t>(end - p));
+        return found != nullptr ? static_cast<const char*>(found) : end;
     }
 #endif
     for (; p < end; ++p) {

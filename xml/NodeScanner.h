@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CharScan.h"
+#include "XmlDoc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
         : m_text(text), m_offset(offset), m_lead(CharScan::LeadBytes::OfAnsiCodePage()) {}
 
     ScanKind Next();
+    // The next node that is not text or whitespace: what a reader that passes over text needs.
+    ScanKind NextMarkup();
 
     // The node just read.
     ScanKind Kind() const { return m_kind; }
@@ -42,6 +45,7 @@ public:
     const std::string& Report() const { return m_report; }
 
 private:
+    ScanKind Markup();
     ScanKind Finish(ScanKind kind, std::size_t end);
     ScanKind Unterminated(std::string_view type);
     ScanKind Bad(std::string_view entry);
@@ -63,3 +67,283 @@ private:
     std::size_t m_lastTrail = static_cast<std::size_t>(-1);
     std::string m_report;
 };
+
+// Defined here, so that the parse loop that calls them for every node can inline them.
+
+namespace NodeScannerDetail {
+
+inline bool StartsName(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x61;
+}
+
+inline bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+inline constexpr CharScan::Delimiters<1> Less{{'<'}};
+inline constexpr CharScan::Delimiters<1> Greater{{'>'}};
+inline constexpr CharScan::Delimiters<2> EqualsOrGreater{{'=', '>'}};
+inline constexpr CharScan::Delimiters<2> LessOrGreater{{'<', '>'}};
+inline constexpr CharScan::Delimiters<3> GreaterOrQuote{{'>', '"', '\''}};
+
+} // namespace NodeScannerDetail
+
+inline ScanKind NodeScanner::Finish(ScanKind kind, std::size_t end) {
+    m_kind = kind;
+    m_length = end - m_start;
+    m_offset = end;
+    return kind;
+}
+
+inline ScanKind NodeScanner::Unterminated(std::string_view type) {
+    XmlDoc::AddReportEntry(m_report, "unterminated_tag_syntax", type, ReportBits::Type,
+                           static_cast<std::int64_t>(m_start), -1);
+    return Finish(ScanKind::BadNode, m_text.size());
+}
+
+inline ScanKind NodeScanner::Bad(std::string_view entry) {
+    XmlDoc::AddReportEntry(m_report, entry, std::nullopt, 0, static_cast<std::int64_t>(m_start), -1);
+    const std::size_t end = CharScan::Find(m_text, m_start + 1, NodeScannerDetail::LessOrGreater, m_lead);
+    if (end == m_text.size()) {
+        return Unterminated("tag");
+    }
+    return Finish(ScanKind::BadNode, m_text[end] == '>' ? end + 1 : end);
+}
+
+inline ScanKind NodeScanner::Next() {
+    if (!m_report.empty()) {
+        m_report.clear();
+    }
+    m_start = m_offset;
+    const std::size_t size = m_text.size();
+    if (m_start < size && m_text[m_start] != '<') {
+        m_emptyElement = false;
+        m_nameBegin = m_nameEnd = 0;
+        const std::size_t afterSpace = CharScan::SkipWhitespace(m_text, m_start);
+        if (afterSpace == size || m_text[afterSpace] == '<') {
+            return Finish(ScanKind::Whitespace, afterSpace);
+        }
+        return Finish(ScanKind::Text, CharScan::Find(m_text, afterSpace, NodeScannerDetail::Less, m_lead));
+    }
+    return Markup();
+}
+
+inline ScanKind NodeScanner::NextMarkup() {
+    if (!m_report.empty()) {
+        m_report.clear();
+    }
+    m_start = m_offset;
+    if (m_start < m_text.size() && m_text[m_start] != '<') {
+        m_start = CharScan::Find(m_text, m_start, NodeScannerDetail::Less, m_lead);
+    }
+    return Markup();
+}
+
+inline ScanKind NodeScanner::Markup() {
+    m_emptyElement = false;
+    m_nameBegin = m_nameEnd = 0;
+    const std::size_t size = m_text.size();
+    if (m_start >= size) {
+        m_kind = ScanKind::EndOfText;
+        m_length = 0;
+        m_offset = size;
+        return m_kind;
+    }
+    if (m_start + 1 >= size) {
+        return Unterminated("tag");
+    }
+    const auto c = static_cast<unsigned char>(m_text[m_start + 1]);
+    if (NodeScannerDetail::StartsName(c)) {
+        return StartTag();
+    }
+    switch (c) {
+    case '/':
+        return EndTagNode();
+    case '?':
+        return EndedBy(ScanKind::ProcessingInstruction, m_start + 2, '?', '\0');
+    case '!':
+        break;
+    default:
+        return Bad("first_tag_syntax");
+    }
+    if (m_start + 2 >= size) {
+        return Unterminated("tag");
+    }
+    switch (m_text[m_start + 2]) {
+    case 'D':
+        return DocumentTypeNode();
+    case '-':
+        if (m_start + 3 >= size) {
+            return Unterminated("tag");
+        }
+        return m_text[m_start + 3] == '-' ? EndedBy(ScanKind::Comment, m_start + 4, '-', '-')
+                                          : Bad("comment_tag_syntax");
+    case '[':
+        if (m_start + 3 >= size) {
+            return Unterminated("tag");
+        }
+        return m_text[m_start + 3] == 'C' ? EndedBy(ScanKind::CData, m_start + 4, ']', ']')
+                                          : Bad("cdata_section_syntax");
+    default:
+        return Bad("exclamation_tag_syntax");
+    }
+}
+
+inline ScanKind NodeScanner::StartTag() {
+    const std::size_t size = m_text.size();
+    m_nameBegin = m_start + 1;
+    m_nameEnd = CharScan::FindIn(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead, &m_lastTrail);
+    // Most tags end right after their name.
+    if (m_nameEnd < size && m_text[m_nameEnd] == '>') {
+        return Finish(ScanKind::Element, m_nameEnd + 1);
+    }
+    std::size_t pos = m_nameEnd;
+    while (true) {
+        const std::size_t at =
+            CharScan::Find(m_text, pos, NodeScannerDetail::EqualsOrGreater, m_lead, &m_lastTrail);
+        if (at == size) {
+            return Unterminated("start_tag");
+        }
+        if (m_text[at] == '>') {
+            // No unquoted value is open here, so a slash right before the ">" makes an empty element.
+            m_emptyElement = m_text[at - 1] == '/' && !IsTrail(at - 1);
+            return Finish(ScanKind::Element, at + 1);
+        }
+        pos = CharScan::SkipWhitespace(m_text, at + 1);
+        if (pos == size) {
+            return Unterminated("start_tag");
+        }
+        const char first = m_text[pos];
+        if (NodeScannerDetail::IsQuote(first)) {
+            const std::size_t close = CharScan::FindByte(m_text, pos + 1, first, m_lead, &m_lastTrail);
+            if (close == size) {
+                return Unterminated("start_tag");
+            }
+            pos = close + 1;
+            continue;
+        }
+        if (first == '>') {
+            continue;
+        }
+        const std::size_t valueEnd =
+            CharScan::FindIn(m_text, pos, CharScan::UnquotedValueEnd, m_lead, &m_lastTrail);
+        if (valueEnd == size) {
+            return Unterminated("start_tag");
+        }
+        if (m_text[valueEnd] == '>') {
+            // The value is open: its last slash counts only after whitespace or a quote.
+            const std::size_t slash = valueEnd - 1;
+            bool counts = false;
+            if (m_text[slash] == '/' && !IsTrail(slash)) {
+                const char before = m_text[slash - 1];
+                counts = slash == pos ? CharScan::IsWhitespace(static_cast<unsigned char>(before))
+                                      : NodeScannerDetail::IsQuote(before) && !IsTrail(slash - 1);
+            }
+            m_emptyElement = counts;
+            return Finish(ScanKind::Element, valueEnd + 1);
+        }
+        pos = valueEnd;
+    }
+}
+
+inline ScanKind NodeScanner::EndTagNode() {
+    m_nameBegin = m_start + 2;
+    m_nameEnd = CharScan::FindIn(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead);
+    const std::size_t end = m_nameEnd < m_text.size() && m_text[m_nameEnd] == '>'
+                                ? m_nameEnd
+                                : CharScan::Find(m_text, m_nameEnd, NodeScannerDetail::Greater, m_lead);
+    if (end == m_text.size()) {
+        return Unterminated("end_tag");
+    }
+    return Finish(ScanKind::EndTag, end + 1);
+}
+
+// The end of a node that closes with ">" right after one or two given characters: only the ">" and
+// the characters right before it are looked at.
+inline ScanKind NodeScanner::EndedBy(ScanKind kind, std::size_t searchFrom, char before1, char before2) {
+    const std::size_t size = m_text.size();
+    std::size_t pos = searchFrom;
+    while (true) {
+        const std::size_t at = CharScan::Find(m_text, pos, NodeScannerDetail::Greater, m_lead, &m_lastTrail);
+        if (at == size) {
+            switch (kind) {
+            case ScanKind::Comment:
+                return Unterminated("comment");
+            case ScanKind::CData:
+                return Unterminated("cdata_section");
+            default:
+                return Unterminated("processing_instruction");
+            }
+        }
+        const bool first = m_text[at - 1] == before1 && !IsTrail(at - 1);
+        const bool second = before2 == '\0' || (m_text[at - 2] == before2 && !IsTrail(at - 2));
+        if (first && second) {
+            return Finish(kind, at + 1);
+        }
+        pos = at + 1;
+    }
+}
+
+inline ScanKind NodeScanner::DocumentTypeNode() {
+    const std::size_t size = m_text.size();
+    std::size_t pos = m_start + 3;
+    while (true) {
+        const std::size_t at = CharScan::Find(m_text, pos, NodeScannerDetail::LessOrGreater, m_lead);
+        if (at == size) {
+            return Unterminated("document_type");
+        }
+        if (m_text[at] == '>') {
+            return Finish(ScanKind::DocumentType, at + 1);
+        }
+        pos = at + 1;
+        if (at + 1 >= size || m_text[at + 1] != '!') {
+            continue;
+        }
+        if (at + 2 >= size) {
+            return Unterminated("document_type");
+        }
+        const char c = m_text[at + 2];
+        if (c == 'A' || c == 'E' || c == 'N') {
+            // A markup declaration ends at the next ">" outside quotes.
+            std::size_t inner = at + 3;
+            while (true) {
+                const std::size_t stop =
+                    CharScan::Find(m_text, inner, NodeScannerDetail::GreaterOrQuote, m_lead);
+                if (stop == size) {
+                    return Unterminated("document_type");
+                }
+                if (m_text[stop] == '>') {
+                    pos = stop + 1;
+                    break;
+                }
+                const std::size_t close = CharScan::FindByte(m_text, stop + 1, m_text[stop], m_lead);
+                if (close == size) {
+                    return Unterminated("document_type");
+                }
+                inner = close + 1;
+            }
+        } else if (c == '-') {
+            if (at + 3 < size && m_text[at + 3] == '-') {
+                std::size_t inner = at + 4;
+                while (true) {
+                    const std::size_t stop =
+                        CharScan::Find(m_text, inner, NodeScannerDetail::Greater, m_lead, &m_lastTrail);
+                    if (stop == size) {
+                        return Unterminated("document_type");
+                    }
+                    inner = stop + 1;
+                    if (m_text[stop - 1] == '-' && m_text[stop - 2] == '-' && !IsTrail(stop - 1) &&
+                        !IsTrail(stop - 2)) {
+                        break;
+                    }
+                }
+                pos = inner;
+            }
+        } else {
+            // The declaration stays whole; its entry tells what was passed over.
+            XmlDoc::AddReportEntry(m_report, "doctype_tag_syntax", std::nullopt, 0,
+                                   static_cast<std::int64_t>(at), -1);
+            pos = at + 2;
+        }
+    }
+}

@@ -8,6 +8,19 @@
 
 namespace {
 
+// Names are short: a loop of our own beats a call to the library's comparison.
+bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // An element whose end tag has not been read yet.
 struct OpenTag {
     ElementIndex element;
@@ -59,7 +72,7 @@ private:
 void IndexBuilder::Run() {
     NodeScanner scanner(m_text);
     while (true) {
-        switch (scanner.Next()) {
+        switch (scanner.NextMarkup()) {
         case ScanKind::Element:
             AddElement(scanner);
             break;
@@ -74,7 +87,7 @@ void IndexBuilder::Run() {
             Unend(0, m_text.size());
             return;
         default:
-            // Text, comments and the like are not indexed; what a declaration passed over is still told.
+            // Comments and the like are not indexed; what a declaration passed over is still told.
             AppendEntries(scanner.Report());
             break;
         }
@@ -138,7 +151,9 @@ void IndexBuilder::CloseTag(const NodeScanner& node) {
     }
     for (std::size_t depth = m_open.size(); depth-- > 0;) {
         const OpenTag& open = m_open[depth];
-        if (!NameMatch::Matches(name, m_text.substr(open.nameBegin, open.nameLength), m_caseBlind)) {
+        const std::string_view openName = m_text.substr(open.nameBegin, open.nameLength);
+        // Equal names match however the comparison is asked; only others need it.
+        if (!SameBytes(openName, name) && !NameMatch::Matches(name, openName, m_caseBlind)) {
             continue;
         }
         const ElementIndex matched = open.element;
