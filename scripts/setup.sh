@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    cmake ninja-build g++ clang clang-format
+    cmake ninja-build g++ clang clang-format libclang-rt-dev
     g++-mingw-w64-x86-64-posix mingw-w64-tools
     wine wine64 xvfb xdotool x11-utils imagemagick locales
     googletest libgtest-dev libbenchmark-dev
