@@ -57,14 +57,18 @@ double OneRun(int threads, int callsPerThread, const std::function<void(int, int
     return total / (static_cast<double>(threads) * callsPerThread);
 }
 
+double Median(std::vector<double> runs) {
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 // The median of three runs: threads that share one heap and one queue vary from run to run.
 double PerCall(int threads, int callsPerThread, const std::function<void(int, int)>& call) {
-    double runs[3];
-    for (double& run : runs) {
-        run = OneRun(threads, callsPerThread, call);
+    std::vector<double> runs;
+    for (int run = 0; run < 3; ++run) {
+        runs.push_back(OneRun(threads, callsPerThread, call));
     }
-    std::sort(std::begin(runs), std::end(runs));
-    return runs[1];
+    return Median(runs);
 }
 
 void VantrelRecord(int thread, int i) {
@@ -135,34 +139,62 @@ int main() {
     // The first record builds the manager, its directory and its thread: not part of a record's cost.
     VantrelRecord(0, -1);
 
-    constexpr int kRecords = 10000;     // from one thread
-    constexpr int kRecordsEach = 2000;  // from each of eight threads
-    constexpr int kNaiveRecords = 2000; // the naive way is slow enough to need fewer
-    constexpr int kNaiveEach = 400;
+    // Bursts that fit spdlog's default queue (8192 records) and bursts that overflow it, where its
+    // callers wait for its worker.
+    constexpr int kRecords = 5000;       // from one thread
+    constexpr int kRecordsEach = 1000;   // from each of eight threads
+    constexpr int kLongBurst = 12000;    // from one thread
+    constexpr int kLongBurstEach = 2000; // from each of eight threads
+    constexpr int kNaiveRecords = 1000;  // the naive way is slow enough to need fewer
+    constexpr int kNaiveEach = 200;
 
-    const Row vantrel{"Vantrel: LogError + Print (hand-over included)", PerCall(1, kRecords, VantrelRecord),
-                      PerCall(8, kRecordsEach, VantrelRecord)};
-    const Row naive{"naive: open, append, flush, close in the caller", PerCall(1, kNaiveRecords, NaiveRecord),
-                    PerCall(8, kNaiveEach, NaiveRecord)};
-    std::vector<Row> rows{vantrel, naive};
+    struct Contender {
+        const char* what;
+        std::function<void(int, int)> call;
+        int records;
+        int recordsEach;
+    };
+    std::vector<Contender> contenders{
+        {"Vantrel: LogError + Print (hand-over included)", VantrelRecord, kRecords, kRecordsEach},
+        {"naive: open, append, flush, close in the caller", NaiveRecord, kNaiveRecords, kNaiveEach},
+    };
 #ifdef VANTREL_BENCH_SPDLOG
     auto spdlogger = spdlog::create_async<spdlog::sinks::basic_file_sink_mt>("bench", "spdlog.log");
     spdlogger->set_pattern("%H:%M:%S,%e\t%v");
     const auto spdlogRecord = [&](int thread, int i) {
         spdlogger->error("{} bench thread [{}] record [{}]", "Bench::Record", thread, i);
     };
-    const Row spdlogRow{"spdlog: async logger, file sink, default queue", PerCall(1, kRecords, spdlogRecord),
-                        PerCall(8, kRecordsEach, spdlogRecord)};
-    rows.push_back(spdlogRow);
+    contenders.push_back(
+        {"spdlog: async logger, file sink, default queue", spdlogRecord, kRecords, kRecordsEach});
+    contenders.push_back(
+        {"Vantrel, bursts longer than spdlog's queue", VantrelRecord, kLongBurst, kLongBurstEach});
+    contenders.push_back({"spdlog, bursts longer than its queue", spdlogRecord, kLongBurst, kLongBurstEach});
 #endif
+    // The contenders take turns, round after round, so that the load of the machine falls on all alike;
+    // each figure is the median of its rounds.
+    constexpr int kRounds = 3;
+    std::vector<std::vector<double>> one(contenders.size()), eight(contenders.size());
+    for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            one[c].push_back(OneRun(1, contenders[c].records, contenders[c].call));
+            eight[c].push_back(OneRun(8, contenders[c].recordsEach, contenders[c].call));
+        }
+    }
+    std::vector<Row> rows;
+    for (std::size_t c = 0; c < contenders.size(); ++c) {
+        rows.push_back({contenders[c].what, Median(one[c]), Median(eight[c])});
+    }
     PrintRows("Caller's cost per record", rows);
 
-    std::printf("\nRatios (how many times more the other pays per record than Vantrel's caller)\n");
-    std::printf("  naive / Vantrel     1 thread %6.1f   8 threads %6.1f   (goal: at least 4)\n",
-                naive.oneThread / vantrel.oneThread, naive.eightThreads / vantrel.eightThreads);
+    const auto ratio = [&](const char* what, const Row& other, const Row& ours, const char* goal) {
+        std::printf("  %-34s 1 thread %7.2f   8 threads %7.2f   (%s)\n", what,
+                    other.oneThread / ours.oneThread, other.eightThreads / ours.eightThreads, goal);
+    };
+    std::printf("\nRatios: what the other's caller pays per record over what Vantrel's pays\n");
+    ratio("naive / Vantrel", rows[1], rows[0], "goal: at least 4");
 #ifdef VANTREL_BENCH_SPDLOG
-    std::printf("  spdlog / Vantrel    1 thread %6.2f   8 threads %6.2f   (goals: at least 1; above 1)\n",
-                spdlogRow.oneThread / vantrel.oneThread, spdlogRow.eightThreads / vantrel.eightThreads);
+    ratio("spdlog / Vantrel", rows[2], rows[0], "goals: 1 thread at least 1, 8 threads above 1");
+    ratio("spdlog / Vantrel, longer bursts", rows[4], rows[3], "the same goals");
 #else
     std::printf("  spdlog: its headers were not found for this build\n");
 #endif
