@@ -74,17 +74,51 @@ struct Dump {
     ULONGLONG second;
 };
 
+// Where the helper runs from: its folder's length (0: a fresh temporary folder as it is), and a file
+// to put beside it, a copy of another or a text.
+struct Setting {
+    std::size_t folderLength = 0;
+    std::string besideName;
+    fs::path besideSource;
+    std::string besideText;
+    std::wstring programName = L"crash_helper.exe";
+};
+
+Setting FolderOfLength(std::size_t length) {
+    Setting setting;
+    setting.folderLength = length;
+    return setting;
+}
+
+Setting CopyBeside(const fs::path& source, const std::string& name) {
+    Setting setting;
+    setting.besideName = name;
+    setting.besideSource = source;
+    return setting;
+}
+
+Setting TextBeside(const std::string& text, const std::string& name) {
+    Setting setting;
+    setting.besideName = name;
+    setting.besideText = text;
+    return setting;
+}
+
 // One run of the helper, alone in its folder.
 class HelperRun {
 public:
-    // Runs the helper from the folder, or from a folder of that length below it.
-    explicit HelperRun(const std::wstring& arguments, std::size_t folderLength = 0)
+    explicit HelperRun(const std::wstring& arguments, const Setting& setting = {})
         : directory(folder.Path()) {
-        if (folderLength > directory.native().size() + 1) {
-            directory /= std::wstring(folderLength - directory.native().size() - 1, L'd');
+        if (setting.folderLength > directory.native().size() + 1) {
+            directory /= std::wstring(setting.folderLength - directory.native().size() - 1, L'd');
             fs::create_directory(directory);
         }
-        const fs::path exe = directory / "crash_helper.exe";
+        if (!setting.besideSource.empty()) {
+            fs::copy_file(setting.besideSource, directory / setting.besideName);
+        } else if (!setting.besideName.empty()) {
+            std::ofstream(directory / setting.besideName) << setting.besideText;
+        }
+        const fs::path exe = directory / setting.programName;
         fs::copy_file(CRASH_HELPER_EXE, exe);
         started = Now();
         const gui::Process process(exe, arguments, directory);
@@ -265,7 +299,7 @@ TEST(LongText, IsCutToWhatARecordHolds) {
 // name: the failure is logged with the full path.
 TEST(LongDumpPath, IsReportedWithTheSystemsMessage) {
     constexpr std::size_t kFolderLength = 240; // the program's path fits, the dump's name does not
-    const HelperRun run(L"access-violation", kFolderLength);
+    const HelperRun run(L"access-violation", FolderOfLength(kFolderLength));
     ASSERT_TRUE(run.ExitCode().has_value());
     EXPECT_EQ(*run.ExitCode(), kAccessViolation);
     EXPECT_TRUE(run.Dumps().empty());
@@ -276,6 +310,43 @@ TEST(LongDumpPath, IsReportedWithTheSystemsMessage) {
     const std::string start = "DumpFile '" + run.Directory().string() + "\\crash_helper.exe_";
     EXPECT_EQ(errors.front().rfind(start, 0), 0u) << errors.front();
     EXPECT_NE(errors.front().find(".dmp' Create Failed (Error "), std::string::npos) << errors.front();
+}
+
+// The library beside the program comes first: one without the function is used, and reported as too
+// old. With none beside it, every other test shows the system's copy at work.
+TEST(DebugHelpLibrary, BesideTheProgramComesFirst) {
+    // Wine loads its own library for a file of that name unless told otherwise for the program, where
+    // Windows loads the file named.
+    const wchar_t* const program = L"crash_helper_native_dbghelp.exe";
+    HKEY overrides = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(
+                  HKEY_CURRENT_USER,
+                  (std::wstring(L"Software\\Wine\\AppDefaults\\") + program + L"\\DllOverrides").c_str(), 0,
+                  nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t native[] = L"native";
+    RegSetValueExW(overrides, L"dbghelp", 0, REG_SZ, reinterpret_cast<const BYTE*>(native), sizeof native);
+    RegCloseKey(overrides);
+    Setting setting = CopyBeside(OLD_DBGHELP_DLL, "DBGHELP.DLL");
+    setting.programName = program;
+    const HelperRun run(L"access-violation", setting);
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), kAccessViolation);
+    EXPECT_TRUE(run.Dumps().empty());
+    EXPECT_EQ(Count(run.Records("alaram"), kWriteMiniDump), 1u);
+    EXPECT_TRUE(run.FilesNotNamedByTheRule().empty());
+    EXPECT_EQ(run.Records("error"), std::vector<std::string>{"DBGHELP.DLL is Old version."});
+}
+
+// A file of that name that is no library: the system's search order looks beside the program first as
+// well, so no library is found.
+TEST(DebugHelpLibrary, BesideTheProgramButNoLibraryIsNotFound) {
+    const HelperRun run(L"access-violation", TextBeside("not a library", "DBGHELP.DLL"));
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), kAccessViolation);
+    EXPECT_TRUE(run.Dumps().empty());
+    EXPECT_EQ(Count(run.Records("alaram"), kWriteMiniDump), 1u);
+    EXPECT_EQ(run.Records("error"), std::vector<std::string>{"DBGHELP.DLL is not find."});
 }
 
 TEST(StartUp, InstallsTheHandlersAfterTheApplicationObject) {
