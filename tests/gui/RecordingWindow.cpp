@@ -26,7 +26,6 @@ RecordingWindow::RecordingWindow(std::initializer_list<UINT> watched) : watched_
     RegisterClassOnce(&RecordingWindow::Procedure);
     hwnd_ = CreateWindowExW(0, kClassName, L"Recording window", WS_OVERLAPPEDWINDOW, 100, 100, 320, 200,
                             nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    // Tests run side by side: a new window must not take the focus from one that is being typed to.
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
 }
 

@@ -3,7 +3,6 @@
 #include "HotKey.h"
 
 #include "Driver.h"
-#include "ExclusiveInput.h"
 #include "OwnErrorLog.h"
 #include "RecordingWindow.h"
 
@@ -143,7 +142,6 @@ TEST_F(HotKeyTest, DestroyingARegisteredHotKeyKeepsTheRegistration) {
 }
 
 TEST_F(HotKeyTest, UnregisterThenRegisterRestoresTheSameCombinationUnderTheSameId) {
-    gui::ExclusiveInput input;
     const HotKeyValue combination{kPressable, VK_F13};
     HotKey key(window.Handle());
     ASSERT_TRUE(key.Register(combination));
@@ -161,7 +159,6 @@ TEST_F(HotKeyTest, UnregisterThenRegisterRestoresTheSameCombinationUnderTheSameI
 }
 
 TEST_F(HotKeyTest, ARealKeyPressSendsTheModifiersAndTheKey) {
-    gui::ExclusiveInput input;
     HotKey ctrlAltShift(window.Handle());
     HotKey ctrlShift(window.Handle());
     ASSERT_TRUE(ctrlAltShift.Register({kPressable, VK_F14}));
@@ -186,7 +183,6 @@ TEST_F(HotKeyTest, ARealKeyPressSendsTheModifiersAndTheKey) {
 }
 
 TEST_F(HotKeyTest, HoldingACombinationDownSendsOneMessage) {
-    gui::ExclusiveInput input;
     HotKey held(window.Handle());
     HotKey after(window.Handle());
     ASSERT_TRUE(held.Register({kPressable, VK_F15}));
@@ -223,7 +219,6 @@ TEST_F(HotKeyTest, HoldingACombinationDownSendsOneMessage) {
 }
 
 TEST_F(HotKeyTest, AReleasedHotKeyIsNotSent) {
-    gui::ExclusiveInput input;
     HotKey released(window.Handle());
     HotKey marker(window.Handle());
     ASSERT_TRUE(released.Register({kPressable, VK_F17}));

@@ -2,7 +2,6 @@
 #include "Popup.h"
 
 #include "Driver.h"
-#include "ExclusiveInput.h"
 #include "OwnErrorLog.h"
 #include "RecordingWindow.h"
 
@@ -18,23 +17,31 @@ namespace {
 using Orvo::Popup;
 
 // A user who waits for the menu to open and then acts on it, while the test's own thread is inside
-// the menu's loop.
+// the menu's loop. A menu still open well after the act would hold the test forever; it is then
+// closed by a posted Escape, and the test fails on NeededRescue().
 class User {
 public:
     explicit User(std::function<void(HWND menu)> act)
         : thread_([this, act = std::move(act)] {
               const HWND menu = gui::WaitForWindow(GetCurrentProcessId(), L"#32768", L"");
-              if (menu != nullptr) {
-                  sawMenu_ = true;
-                  act(menu);
+              if (menu == nullptr) {
+                  return;
+              }
+              sawMenu_ = true;
+              act(menu);
+              if (!gui::WaitUntil([menu] { return !IsWindowVisible(menu); }, std::chrono::seconds(10))) {
+                  neededRescue_ = true;
+                  PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
               }
           }) {}
 
     // Whether the menu was on the screen before it closed.
     bool SawMenu() const { return sawMenu_; }
+    bool NeededRescue() const { return neededRescue_; }
 
 private:
     std::atomic<bool> sawMenu_ = false;
+    std::atomic<bool> neededRescue_ = false;
     std::jthread thread_;
 };
 
@@ -57,7 +64,6 @@ protected:
         }));
     }
 
-    gui::ExclusiveInput input;
     gui::RecordingWindow window{};
     HWND owner = nullptr;
     std::vector<std::string> calls;
@@ -77,18 +83,28 @@ TEST_F(PopupTest, ChoosingAnItemCallsItsCallbackOnly) {
     const User user([](HWND) { gui::PressKey('B'); });
     EXPECT_TRUE(popup.Show());
     EXPECT_TRUE(user.SawMenu());
+    EXPECT_FALSE(user.NeededRescue());
     EXPECT_EQ(calls, (std::vector<std::string>{"Beta"}));
 }
 
 TEST_F(PopupTest, ChoosingWithTheArrowKeysAndEnterCallsTheFirstItem) {
     Popup popup(owner);
     AddTwoItems(popup);
-    const User user([](HWND) {
-        gui::PressKey(VK_DOWN);
+    const HMENU menu = popup.Handle();
+    const User user([menu](HWND) {
+        // The first Down highlights the first item, once the menu's loop has the keyboard.
+        const auto firstHighlighted = [menu] {
+            return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0;
+        };
+        for (int press = 0; press < 3 && !firstHighlighted(); ++press) {
+            gui::PressKey(VK_DOWN);
+            gui::WaitUntil(firstHighlighted, std::chrono::seconds(1));
+        }
         gui::PressKey(VK_RETURN);
     });
     EXPECT_TRUE(popup.Show());
     EXPECT_TRUE(user.SawMenu());
+    EXPECT_FALSE(user.NeededRescue());
     EXPECT_EQ(calls, (std::vector<std::string>{"Alpha"}));
 }
 
@@ -98,6 +114,7 @@ TEST_F(PopupTest, ACallbackThatReportsFalseStillCountsAsChosen) {
     const User user([](HWND) { gui::PressKey('B'); });
     EXPECT_TRUE(popup.Show());
     EXPECT_TRUE(user.SawMenu());
+    EXPECT_FALSE(user.NeededRescue());
     EXPECT_EQ(calls, (std::vector<std::string>{"Beta"}));
 }
 
@@ -107,6 +124,7 @@ TEST_F(PopupTest, EscapeClosesTheMenuWithoutACall) {
     const User user([](HWND) { gui::PressKey(VK_ESCAPE); });
     EXPECT_FALSE(popup.Show());
     EXPECT_TRUE(user.SawMenu());
+    EXPECT_FALSE(user.NeededRescue());
     EXPECT_TRUE(calls.empty());
 }
 
@@ -116,10 +134,15 @@ TEST_F(PopupTest, AClickElsewhereClosesTheMenuWithoutACall) {
     const User user([](HWND menu) {
         RECT area{};
         GetWindowRect(menu, &area);
-        gui::Click({area.left - 40, area.top - 40});
+        // Wine now and then lets the first click through to the window under it; a user clicks again.
+        for (int click = 0; click < 3 && IsWindowVisible(menu); ++click) {
+            gui::Click({area.left - 40, area.top - 40});
+            gui::WaitUntil([menu] { return !IsWindowVisible(menu); }, std::chrono::seconds(2));
+        }
     });
     EXPECT_FALSE(popup.Show());
     EXPECT_TRUE(user.SawMenu());
+    EXPECT_FALSE(user.NeededRescue());
     EXPECT_TRUE(calls.empty());
 }
 
@@ -133,6 +156,7 @@ TEST_F(PopupTest, TheOwnerIsTheWindowThatExistsWhenTheMenuIsShown) {
     const User user([](HWND) { gui::PressKey('A'); });
     EXPECT_TRUE(popup.Show());
     EXPECT_TRUE(user.SawMenu());
+    EXPECT_FALSE(user.NeededRescue());
     EXPECT_EQ(calls, (std::vector<std::string>{"Alpha"}));
 }
 

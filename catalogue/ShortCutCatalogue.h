@@ -1,0 +1,59 @@
+#pragma once
+
+// The catalogue of shortcuts held by the main dialog: the records, their hot keys, the list that
+// mirrors them, the catalogue file and launching. The main dialog derives from it and fills in the
+// few things only a window can give: its handle, its list box and its two displays.
+
+#include "ShortCutInfo.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+class ShortCutCatalogue {
+public:
+    // Keys compare byte by byte as unsigned values (as std::string does), letter case counting; the
+    // order is that of the list, of the file and of the hot key search.
+    using ShortCutMap = std::map<std::string, ShortCutInfo>;
+
+    ShortCutCatalogue() = default;
+    virtual ~ShortCutCatalogue() = default;
+    ShortCutCatalogue(const ShortCutCatalogue&) = delete;
+    ShortCutCatalogue& operator=(const ShortCutCatalogue&) = delete;
+
+    // The entry itself: changes made through it change the catalogue.
+    ShortCutInfo* FindShortCut(const std::string& name);
+    // Takes a copy under the record's name and registers its hot key; a name already present leaves
+    // everything as it was. True in both cases.
+    bool InsertShortCut(const ShortCutInfo& record);
+    // Releases and clears the entry's hot key, then erases it even if releasing failed.
+    bool RemoveShortCut(const std::string& name);
+    // After an edit that changed the record found under oldName: moves it under its new Name, with
+    // its id and registration. A new name that another entry already holds is refused and the record
+    // gets its old name back, so that neither record is lost. True when the keys changed (the list
+    // is then to be rebuilt).
+    bool ReKeyShortCut(const std::string& oldName);
+    void RefreshShortCutList();
+    // False releases every hot key and keeps its value; true registers them again.
+    void EnableHotKeys(bool enable);
+    void UnregisterAllHotKeys();
+    // Before records are taken over from the file: hot keys released, list and displays emptied.
+    void ResetShortCutList();
+
+    // Launching: the shortcut the name display shows, and every shortcut on a pressed combination.
+    void OnLbnDblclkListParameter();
+    void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
+
+    ShortCutMap m_ShortCutMap;
+
+protected:
+    // The window that owns the hot keys and receives WM_HOTKEY.
+    virtual HWND ShortCutWindow() const = 0;
+    virtual void ClearShortCutListBox() = 0;
+    virtual void AddToShortCutListBox(const std::string& name) = 0;
+    // Empties the name and hot key displays.
+    virtual void ClearShortCutInfo() = 0;
+    // The text of the name display.
+    virtual std::string ShownShortCutName() const = 0;
+};

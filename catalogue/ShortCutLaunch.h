@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ShortCutInfo.h"
+
+#include <windows.h>
+
+// Opens the record's target through the shell's "open" verb, with its parameters and with the
+// target's folder as working directory. The shell's result (above 32 on success) is returned for
+// those who care; launching itself never reports it.
+INT_PTR OpenShortCut(const ShortCutInfo& record);

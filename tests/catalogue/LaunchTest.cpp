@@ -1,0 +1,187 @@
+// Launching for real: a probe program as the target records its command line and working
+// directory; a folder opens in Wine's explorer; a real key press launches every entry on it.
+#include "CatalogueWindow.h"
+
+#include "Driver.h"
+#include "OwnErrorLog.h"
+#include "ShortCutLaunch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Launched {
+    std::string program;
+    std::string folder;
+    std::string arguments;
+};
+
+// Copies of the probe under a temporary folder, and what they wrote when they ran.
+class Probes {
+public:
+    Probes() : log_(folder_.Path() / "probe.log") {
+        SetEnvironmentVariableA("VANTREL_PROBE_LOG", log_.string().c_str());
+    }
+
+    // The probe installed as <folder>\<name>.exe; returns its path.
+    std::string Install(const std::string& subfolder, const std::string& name) const {
+        const fs::path target = folder_.Path() / subfolder / (name + ".exe");
+        fs::create_directories(target.parent_path());
+        fs::copy_file(LAUNCH_PROBE_EXE, target, fs::copy_options::overwrite_existing);
+        return target.string();
+    }
+
+    std::string Folder(const std::string& subfolder) const { return (folder_.Path() / subfolder).string(); }
+
+    std::vector<Launched> Runs() const {
+        std::vector<Launched> runs;
+        std::ifstream in(log_, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            Launched run;
+            std::getline(fields, run.program, '|');
+            std::getline(fields, run.folder, '|');
+            std::getline(fields, run.arguments);
+            runs.push_back(run);
+        }
+        return runs;
+    }
+
+    std::vector<Launched> WaitForRuns(std::size_t count) const {
+        gui::WaitUntil([&] { return Runs().size() >= count; });
+        return Runs();
+    }
+
+private:
+    gui::TempFolder folder_;
+    fs::path log_;
+};
+
+class LaunchTest : public testing::Test {
+protected:
+    ~LaunchTest() override { catalogue.UnregisterAllHotKeys(); }
+
+    Probes probes;
+    CatalogueWindow catalogue;
+};
+
+struct Target {
+    const char* name;
+    const char* parameter;
+};
+
+class LaunchFromTheList : public LaunchTest, public testing::WithParamInterface<Target> {};
+
+TEST_P(LaunchFromTheList, StartsTheProgramWithItsParametersInItsOwnFolder) {
+    const std::string path = probes.Install("Tools", "app");
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record(GetParam().name, {}, path, GetParam().parameter)));
+    catalogue.ShowName(GetParam().name);
+    catalogue.OnLbnDblclkListParameter();
+
+    const auto runs = probes.WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, path);
+    EXPECT_EQ(runs[0].folder, probes.Folder("Tools"));
+    EXPECT_EQ(runs[0].arguments, GetParam().parameter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LaunchFromTheList,
+                         testing::Values(Target{"WithParameters", "-v"}, Target{"WithoutParameters", ""},
+                                         Target{"QuotedParameters", "\"two words\" -x=1 'single'"}),
+                         [](const testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(LaunchTest, ANameDisplayThatNamesNoEntryLaunchesNothingAndIsLogged) {
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Tool", {}, probes.Install("Tools", "app"))));
+    const gui::OwnErrorLog log;
+    // Before anything was selected, the display holds a single blank.
+    ASSERT_EQ(catalogue.ShownName(), " ");
+    catalogue.OnLbnDblclkListParameter();
+    catalogue.ShowName("tool");
+    catalogue.OnLbnDblclkListParameter();
+    EXPECT_EQ(log.Count("CVantrelDlg::OnLbnDblclkListParameter() Critical Error. ShotcutName[ ]"), 1u);
+    EXPECT_EQ(log.Count("CVantrelDlg::OnLbnDblclkListParameter() Critical Error. ShotcutName[tool]"), 1u);
+    EXPECT_TRUE(probes.Runs().empty());
+}
+
+TEST_F(LaunchTest, AFolderOpensWithTheShellAndItsParentAsWorkingDirectory) {
+    const std::string folder = probes.Folder("Documents");
+    fs::create_directories(folder);
+    const ShortCutInfo record = catalogue.Record("Docs", {}, folder);
+    EXPECT_GT(OpenShortCut(record), 32);
+    // Wine opens the folder in a window of its own explorer; it is closed again here.
+    HWND explorer = nullptr;
+    EXPECT_TRUE(gui::WaitUntil([&] {
+        explorer = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM found) {
+                char title[MAX_PATH]{};
+                GetWindowTextA(window, title, MAX_PATH);
+                if (IsWindowVisible(window) && std::string(title).find("Documents") != std::string::npos) {
+                    *reinterpret_cast<HWND*>(found) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&explorer));
+        return explorer != nullptr;
+    }));
+    if (explorer != nullptr) {
+        PostMessageA(explorer, WM_CLOSE, 0, 0);
+        // Gone before the test ends, or its closing would move the focus under another test.
+        EXPECT_TRUE(gui::WaitUntil([&] { return !IsWindow(explorer); }));
+    }
+}
+
+TEST_F(LaunchTest, OnePressLaunchesEveryEntryOnTheCombination) {
+    const HotKeyValue combination{MOD_ALT | MOD_CONTROL | MOD_SHIFT, VK_F19};
+    const std::string first = probes.Install("First", "first");
+    const std::string second = probes.Install("Second Folder", "second");
+    // Two entries on one combination come only from a hand-edited file; the second is refused by
+    // the system but keeps its value.
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("B second", combination, second, "two")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("A first", combination, first, "one")));
+    ASSERT_TRUE(
+        catalogue.InsertShortCut(catalogue.Record("C other", {MOD_CONTROL | MOD_SHIFT, VK_F19}, first)));
+
+    ASSERT_TRUE(gui::Activate(catalogue.Handle()));
+    gui::PressCombination({VK_CONTROL, VK_MENU, VK_SHIFT}, VK_F19);
+    auto runs = probes.WaitForRuns(2);
+    ASSERT_EQ(runs.size(), 2u);
+    std::sort(runs.begin(), runs.end(),
+              [](const Launched& a, const Launched& b) { return a.program < b.program; });
+    EXPECT_EQ(runs[0].program, first);
+    EXPECT_EQ(runs[0].folder, probes.Folder("First"));
+    EXPECT_EQ(runs[0].arguments, "one");
+    EXPECT_EQ(runs[1].program, second);
+    EXPECT_EQ(runs[1].folder, probes.Folder("Second Folder"));
+    EXPECT_EQ(runs[1].arguments, "two");
+}
+
+TEST_F(LaunchTest, AHotKeyMessageMatchesByBothModifiersAndKey) {
+    const std::string path = probes.Install("Tools", "app");
+    ASSERT_TRUE(
+        catalogue.InsertShortCut(catalogue.Record("CtrlAltX", {MOD_CONTROL | MOD_ALT, 'X'}, path, "x")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("CtrlY", {MOD_CONTROL, 'Y'}, path, "y")));
+    // The id the message carries is not looked at.
+    catalogue.OnHotKey(0, MOD_CONTROL, 'X');
+    catalogue.OnHotKey(0, MOD_CONTROL | MOD_ALT, 'Y');
+    catalogue.OnHotKey(0, 0, 0);
+    catalogue.OnHotKey(catalogue.FindShortCut("CtrlAltX")->HotKey.GetCtrlId(), MOD_CONTROL, 'Y');
+    const auto runs = probes.WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].arguments, "y");
+}
+
+} // namespace
