@@ -45,9 +45,9 @@ private:
     unsigned char m_lowest = 0xFF;
 };
 
-// Up to three delimiters, searched for together.
+// Up to six delimiters, searched for together.
 template <std::size_t N> struct Delimiters {
-    static_assert(N >= 1 && N <= 3);
+    static_assert(N >= 1 && N <= 6);
     std::array<char, N> bytes;
     bool Contains(unsigned char c) const {
         for (const char b : bytes) {
@@ -111,7 +111,10 @@ inline std::size_t Find(std::string_view text, std::size_t pos, const Delimiters
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* p = begin + pos;
-    const unsigned stopAt = lead.Any() ? lead.Lowest() : 0x100;
+    if (!lead.Any()) {
+        return static_cast<std::size_t>(Detail::FindRaw(p, end, set, 0x100) - begin);
+    }
+    const unsigned stopAt = lead.Lowest();
     while (p < end) {
         const char* q = Detail::FindRaw(p, end, set, stopAt);
         if (q == end) {
@@ -161,7 +164,7 @@ inline constexpr ByteClass AttributeNameEnd{"/=>?", true};
 // Whitespace and >: where an unquoted value ends.
 inline constexpr ByteClass UnquotedValueEnd{">", true};
 // Whitespace, / and >: where a tag name ends for the parser.
-inline constexpr ByteClass TagNameEnd{"/>", true};
+inline constexpr Delimiters<6> TagNameEnd{{' ', '\t', '\n', '\r', '/', '>'}};
 
 // Position of the first character at or after pos that belongs to the class, or the text size.
 // lastTrail, when given, receives the position of the last trail byte passed over.

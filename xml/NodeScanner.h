@@ -192,7 +192,7 @@ inline ScanKind NodeScanner::Markup() {
 inline ScanKind NodeScanner::StartTag() {
     const std::size_t size = m_text.size();
     m_nameBegin = m_start + 1;
-    m_nameEnd = CharScan::FindIn(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead, &m_lastTrail);
+    m_nameEnd = CharScan::Find(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead, &m_lastTrail);
     // Most tags end right after their name.
     if (m_nameEnd < size && m_text[m_nameEnd] == '>') {
         return Finish(ScanKind::Element, m_nameEnd + 1);
@@ -248,7 +248,7 @@ inline ScanKind NodeScanner::StartTag() {
 
 inline ScanKind NodeScanner::EndTagNode() {
     m_nameBegin = m_start + 2;
-    m_nameEnd = CharScan::FindIn(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead);
+    m_nameEnd = CharScan::Find(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead);
     const std::size_t end = m_nameEnd < m_text.size() && m_text[m_nameEnd] == '>'
                                 ? m_nameEnd
                                 : CharScan::Find(m_text, m_nameEnd, NodeScannerDetail::Greater, m_lead);
