@@ -7,6 +7,7 @@
 #include <process.h>
 #include <stdlib.h>
 
+#include <array>
 #include <atomic>
 
 namespace Orvo {
@@ -19,7 +20,35 @@ constexpr DWORD kLogDrainMilliseconds = 1000;
 // lost: each waits this long for the others.
 constexpr DWORD kOtherDumpsMilliseconds = 30000;
 
-std::atomic<int> threadsDumping{0};
+// The threads on their way through the filter now. A thread that fails again on its way is there
+// already and does not wait for itself; past the last slot, a thread is not waited for.
+std::array<std::atomic<DWORD>, 64> threadsDumping{};
+
+// The slot taken for this thread, or null when it holds one already or none is free.
+std::atomic<DWORD>* EnterDumping(DWORD self) {
+    for (auto& slot : threadsDumping) {
+        if (slot == self) {
+            return nullptr;
+        }
+    }
+    for (auto& slot : threadsDumping) {
+        DWORD free = 0;
+        if (slot.compare_exchange_strong(free, self)) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+bool OthersDumping(DWORD self) {
+    for (const auto& slot : threadsDumping) {
+        const DWORD id = slot;
+        if (id != 0 && id != self) {
+            return true;
+        }
+    }
+    return false;
+}
 
 MiniDumper& Dumper() {
     static MiniDumper dumper;
@@ -31,9 +60,9 @@ void Dump(EXCEPTION_POINTERS* pointers, DWORD faultingThreadId) {
     LogManager::WaitForQueuedRecords(kLogDrainMilliseconds);
 }
 
-void WaitForOtherDumps() {
+void WaitForOtherDumps(DWORD self) {
     const DWORD begun = GetTickCount();
-    while (threadsDumping > 0 && GetTickCount() - begun < kOtherDumpsMilliseconds) {
+    while (OthersDumping(self) && GetTickCount() - begun < kOtherDumpsMilliseconds) {
         Sleep(1);
     }
 }
@@ -83,10 +112,13 @@ LONG WINAPI ExceptionFilter(EXCEPTION_POINTERS* pointers) {
     if (SeTranslator(pointers)) {
         return EXCEPTION_CONTINUE_EXECUTION;
     }
-    ++threadsDumping;
+    const DWORD self = GetCurrentThreadId();
+    std::atomic<DWORD>* const slot = EnterDumping(self);
     HandleException(pointers);
-    --threadsDumping;
-    WaitForOtherDumps();
+    if (slot != nullptr) {
+        *slot = 0;
+    }
+    WaitForOtherDumps(self);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 

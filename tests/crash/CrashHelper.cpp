@@ -147,7 +147,8 @@ int RaiseChosen(int argc, char** argv) {
     const std::string message = text == "long" ? std::string(20000, 'x') : text;
     std::vector<ULONG_PTR> parameters(count, 0);
     if (count > 0) {
-        parameters[0] = reinterpret_cast<ULONG_PTR>(message.c_str());
+        // "unreadable" stands for a text pointer that points nowhere.
+        parameters[0] = text == "unreadable" ? 1 : reinterpret_cast<ULONG_PTR>(message.c_str());
     }
     if (count > 2) {
         parameters[1] = static_cast<ULONG_PTR>(-7);

@@ -107,7 +107,8 @@ Setting TextBeside(const std::string& text, const std::string& name) {
 // One run of the helper, alone in its folder.
 class HelperRun {
 public:
-    explicit HelperRun(const std::wstring& arguments, const Setting& setting = {})
+    explicit HelperRun(const std::wstring& arguments, const Setting& setting = {},
+                       gui::Timeout endsWithin = kEndsWithin)
         : directory(folder.Path()) {
         if (setting.folderLength > directory.native().size() + 1) {
             directory /= std::wstring(setting.folderLength - directory.native().size() - 1, L'd');
@@ -123,7 +124,7 @@ public:
         started = Now();
         const gui::Process process(exe, arguments, directory);
         if (process.Started()) {
-            exitCode = process.WaitForExit(kEndsWithin);
+            exitCode = process.WaitForExit(endsWithin);
         }
         ended = Now();
     }
@@ -347,6 +348,18 @@ TEST(DebugHelpLibrary, BesideTheProgramButNoLibraryIsNotFound) {
     EXPECT_TRUE(run.Dumps().empty());
     EXPECT_EQ(Count(run.Records("alaram"), kWriteMiniDump), 1u);
     EXPECT_EQ(run.Records("error"), std::vector<std::string>{"DBGHELP.DLL is not find."});
+}
+
+// Reading the text faults inside the crash path, after the dump: the thread meets the filter a second
+// time, gets no second dump, and does not wait for itself before the process ends.
+TEST(FaultWhileDumping, EndsTheProcessWithoutASecondDump) {
+    constexpr gui::Timeout kShorterThanWaitingForItself = 30s;
+    const HelperRun run(L"raise E0000001 3 unreadable", {}, kShorterThanWaitingForItself);
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), kAccessViolation);
+    EXPECT_EQ(run.Dumps().size(), 1u);
+    EXPECT_EQ(Count(run.Records("alaram"), kWriteMiniDump), 2u);
+    EXPECT_TRUE(run.Records("error").empty());
 }
 
 TEST(StartUp, InstallsTheHandlersAfterTheApplicationObject) {
