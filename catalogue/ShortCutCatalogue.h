@@ -41,11 +41,19 @@ public:
     // Before records are taken over from the file: hot keys released, list and displays emptied.
     void ResetShortCutList();
 
+    // Reads the catalogue file and takes its shortcuts over; false when nothing could be read.
+    bool LoadShortCutList();
+    // Writes the whole catalogue to the file; false, after an error record, when the file could
+    // not be written (the file then keeps what it held before).
+    bool SaveShortCutList();
+
     // Launching: the shortcut the name display shows, and every shortcut on a pressed combination.
     void OnLbnDblclkListParameter();
     void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
 
     ShortCutMap m_ShortCutMap;
+    // Relative to the current directory at each load and save.
+    const std::string m_CfgFileName = "Vantrel.xml";
 
 protected:
     // The window that owns the hot keys and receives WM_HOTKEY.
@@ -56,4 +64,12 @@ protected:
     virtual void ClearShortCutInfo() = 0;
     // The text of the name display.
     virtual std::string ShownShortCutName() const = 0;
+
+private:
+    bool MoveUnreadableCfgAside();
+
+    // The full path of a catalogue file that existed but could not be read at the last load. The
+    // next save would replace the user's list with what the catalogue holds, so it first keeps
+    // that file under a name of its own.
+    std::string m_UnreadableCfgPath;
 };

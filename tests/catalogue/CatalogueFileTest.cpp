@@ -1,0 +1,259 @@
+// The catalogue file on disk, read and written for real in a folder of its own that is the
+// process's current directory.
+#include "CatalogueWindow.h"
+
+#include "Driver.h"
+#include "OwnErrorLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Alt+Shift+Win with keys the other catalogue tests leave alone.
+constexpr std::uint32_t kMods = MOD_ALT | MOD_SHIFT | MOD_WIN;
+
+constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Write(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+// The folder is the current directory for the test; its Log folder takes the records written
+// meanwhile, as the one beside a real catalogue would.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
+        fs::create_directories(folder / "Log");
+        fs::current_path(folder);
+    }
+    ~InFolder() { fs::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+// What a loaded entry holds.
+struct Entry {
+    std::string name;
+    std::string path;
+    std::string parameter;
+    HotKeyValue hotKey;
+    bool registered;
+
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << "{" << entry.name << ", " << entry.path << ", " << entry.parameter << ", "
+         << entry.hotKey.modifier << "|" << entry.hotKey.vk << (entry.registered ? ", registered}" : "}");
+}
+
+std::vector<Entry> Entries(const ShortCutCatalogue& loaded) {
+    std::vector<Entry> entries;
+    for (const auto& [key, record] : loaded.m_ShortCutMap) {
+        entries.push_back({record.Name, record.Path, record.Parameter, record.HotKey.GetValue(),
+                           record.HotKey.IsRegistered()});
+    }
+    return entries;
+}
+
+class CatalogueFileTest : public testing::Test {
+protected:
+    ~CatalogueFileTest() override { catalogue.UnregisterAllHotKeys(); }
+
+    std::string File() const { return Read(folder.Path() / "Vantrel.xml"); }
+    void WriteFile(const std::string& bytes) const { Write(folder.Path() / "Vantrel.xml", bytes); }
+    std::string FullPath(const std::string& name) const { return (folder.Path() / name).string(); }
+
+    gui::TempFolder folder;
+    InFolder inFolder{folder.Path()};
+    CatalogueWindow catalogue;
+};
+
+TEST_F(CatalogueFileTest, AnEmptyCatalogueIsTheDeclarationAndAnEmptyRoot) {
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_EQ(File(), std::string(kDeclaration) + "<ShortCutList/>\r\r\n");
+    CatalogueWindow next;
+    EXPECT_TRUE(next.LoadShortCutList());
+    EXPECT_TRUE(next.m_ShortCutMap.empty());
+    EXPECT_TRUE(next.ListItems().empty());
+}
+
+TEST_F(CatalogueFileTest, EntriesAreWrittenInKeyOrderWithTheFiveCharactersEscaped) {
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("notes", {3, 78}, "C:\\Tools\\notes.exe")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("A&B \"q\" <x> 'y'", {}, "C:\\a b\\x.exe", "-v")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Notes", {}, "C:\\N.exe", "")));
+    catalogue.UnregisterAllHotKeys();
+    catalogue.FindShortCut("notes")->HotKey.SetValue({3, 78});
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_EQ(
+        File(),
+        std::string(kDeclaration) +
+            "<ShortCutList>\r\r\n"
+            "<ShortCut Path=\"C:\\a b\\x.exe\" Name=\"A&amp;B &quot;q&quot; &lt;x&gt; &apos;y&apos;\" "
+            "Parameter=\"-v\" HotKey=\"0|0\"/>\r\r\n"
+            "<ShortCut Path=\"C:\\N.exe\" Name=\"Notes\" Parameter=\"\" HotKey=\"0|0\"/>\r\r\n"
+            "<ShortCut Path=\"C:\\Tools\\notes.exe\" Name=\"notes\" Parameter=\"\" HotKey=\"3|78\"/>\r\r\n"
+            "</ShortCutList>\r\r\n");
+}
+
+TEST_F(CatalogueFileTest, ASavedCatalogueReadsBackTheSame) {
+    ASSERT_TRUE(
+        catalogue.InsertShortCut(catalogue.Record("Keyed", {kMods, 'N'}, "C:\\k.exe", "--flag \"x\"")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Plain", {}, "C:\\Folder")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Zed & co", {}, "C:\\z.exe", "tab\there")));
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    catalogue.UnregisterAllHotKeys();
+
+    CatalogueWindow next;
+    ASSERT_TRUE(next.LoadShortCutList());
+    EXPECT_EQ(Entries(next), (std::vector<Entry>{{"Keyed", "C:\\k.exe", "--flag \"x\"", {kMods, 'N'}, true},
+                                                 {"Plain", "C:\\Folder", "", {}, false},
+                                                 {"Zed & co", "C:\\z.exe", "tab\there", {}, false}}));
+    EXPECT_EQ(next.ListItems(), (std::vector<std::string>{"Keyed", "Plain", "Zed & co"}));
+    next.UnregisterAllHotKeys();
+}
+
+TEST_F(CatalogueFileTest, AHandEditedFileLoadsWhateverItsFormWithTheFirstOfANameWinning) {
+    WriteFile("\xEF\xBB\xBF<!-- edited by hand -->\n<ShortCutList>\n"
+              "  <ShortCut HotKey='13|79' Name='Dup' Parameter='' Path='C:\\first.exe'/>\n"
+              "  <Other Name='Ignored'/>\n"
+              "  <ShortCut Name=\"Dup\" Path=\"C:\\second.exe\" HotKey=\"13|80\"><Inner/></ShortCut>\n"
+              "  <ShortCut Name=\"Caf&#233; &amp; b\xC3\xA4r\" Path=\"C:\\x.exe\"/>\n"
+              "  <ShortCut Path=\"C:\\nameless.exe\" HotKey=\"garbage\"/>\n"
+              "  <ShortCut name=\"lower-case attribute\"/>\n"
+              "</ShortCutList>");
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    // Texts arrive in the ANSI code page (1252 here); a missing Name is the empty name, and an
+    // attribute spelt in another case is no attribute.
+    EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{"", "C:\\nameless.exe", "", {}, false},
+                                                      {"Caf\xE9 & b\xE4r", "C:\\x.exe", "", {}, false},
+                                                      {"Dup", "C:\\first.exe", "", {kMods, 'O'}, true}}));
+    // The dropped duplicate registered nothing.
+    EXPECT_TRUE(RegisterHotKey(nullptr, 0xBFF2, kMods, 'P'));
+    UnregisterHotKey(nullptr, 0xBFF2);
+}
+
+TEST_F(CatalogueFileTest, TheListMayBeAChildOfTheRoot) {
+    WriteFile("<Settings><ShortCutList><ShortCut Name='Inner' Path='C:\\i.exe'/></ShortCutList></Settings>");
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    EXPECT_EQ(catalogue.ListItems(), (std::vector<std::string>{"Inner"}));
+}
+
+TEST_F(CatalogueFileTest, AStoredHotKeyHeldElsewhereIsKeptSavedAndRegisteredLater) {
+    const HotKeyValue held{kMods, 'Q'};
+    ASSERT_TRUE(RegisterHotKey(nullptr, 0xBFF3, held.modifier, held.vk));
+    WriteFile("<ShortCutList><ShortCut Name='Busy' Path='C:\\b.exe' HotKey='13|81'/></ShortCutList>");
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    const ShortCutInfo& busy = *catalogue.FindShortCut("Busy");
+    EXPECT_FALSE(busy.HotKey.IsRegistered());
+    EXPECT_EQ(busy.HotKey.GetValue(), held);
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_NE(File().find("HotKey=\"13|81\""), std::string::npos);
+
+    ASSERT_TRUE(UnregisterHotKey(nullptr, 0xBFF3));
+    catalogue.EnableHotKeys(false);
+    catalogue.EnableHotKeys(true);
+    EXPECT_TRUE(busy.HotKey.IsRegistered());
+}
+
+TEST_F(CatalogueFileTest, NoFileLoadsNothingAndIsLogged) {
+    const gui::OwnErrorLog log;
+    EXPECT_FALSE(catalogue.LoadShortCutList());
+    EXPECT_TRUE(catalogue.m_ShortCutMap.empty());
+    EXPECT_EQ(log.Count("CVantrelDlg::LoadShortCutList Load Failed CFG. Vantrel.xml"), 1u);
+    // The first save simply creates the file: there was nothing to keep.
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_FALSE(fs::exists(folder.Path() / "Vantrel.xml.bad"));
+}
+
+struct Unreadable {
+    const char* name;
+    const char* bytes;
+    bool logged;
+};
+
+void PrintTo(const Unreadable& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class AnUnreadableFile : public CatalogueFileTest, public testing::WithParamInterface<Unreadable> {};
+
+TEST_P(AnUnreadableFile, IsKeptAsideBeforeTheNextSaveReplacesIt) {
+    const std::string original = GetParam().bytes;
+    WriteFile(original);
+    const gui::OwnErrorLog log;
+    EXPECT_FALSE(catalogue.LoadShortCutList());
+    EXPECT_TRUE(catalogue.m_ShortCutMap.empty());
+    EXPECT_EQ(log.Count("CVantrelDlg::LoadShortCutList Load Failed CFG. Vantrel.xml"),
+              GetParam().logged ? 1u : 0u);
+    // A file of the same name kept from an earlier time stays as it is.
+    Write(folder.Path() / "Vantrel.xml.bad", "older");
+
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("New", {}, "C:\\n.exe")));
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_EQ(Read(folder.Path() / "Vantrel.xml.bad"), "older");
+    EXPECT_EQ(Read(folder.Path() / "Vantrel.xml.bad.2"), original);
+    EXPECT_EQ(
+        log.Count("CVantrelDlg::SaveShortCutList Unreadable CFG kept as " + FullPath("Vantrel.xml.bad.2")),
+        1u);
+    EXPECT_NE(File().find("Name=\"New\""), std::string::npos);
+    // Only the first save after the load moves anything.
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_FALSE(fs::exists(folder.Path() / "Vantrel.xml.bad.3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AnUnreadableFile,
+    testing::Values(
+        Unreadable{"TwoRoots",
+                   "<ShortCutList><ShortCut Name='A'/></ShortCutList><ShortCutList></ShortCutList>", true},
+        Unreadable{"Unclosed", "<ShortCutList><ShortCut Name='A'/>", true},
+        Unreadable{"NoElement", "just text", true}, Unreadable{"Empty", "", true},
+        // Readable, but no catalogue: nothing is logged at load, and it is kept all the same.
+        Unreadable{"ForeignRoot", "<Settings><Other/></Settings>", false}),
+    [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+TEST_F(CatalogueFileTest, ASaveGoesToTheCurrentDirectoryOfThatMoment) {
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    const fs::path elsewhere = folder.Path() / "elsewhere";
+    {
+        const InFolder moved(elsewhere);
+        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Moved", {}, "C:\\m.exe")));
+        ASSERT_TRUE(catalogue.SaveShortCutList());
+    }
+    EXPECT_NE(Read(elsewhere / "Vantrel.xml").find("Name=\"Moved\""), std::string::npos);
+    EXPECT_EQ(File().find("Moved"), std::string::npos);
+}
+
+TEST_F(CatalogueFileTest, AFailedSaveIsLoggedReportedAndLeavesTheFileAsItWas) {
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    const std::string before = File();
+    ASSERT_TRUE(SetFileAttributesA("Vantrel.xml", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Lost", {}, "C:\\l.exe")));
+    const gui::OwnErrorLog log;
+    EXPECT_FALSE(catalogue.SaveShortCutList());
+    EXPECT_EQ(log.Count("CVantrelDlg::SaveShortCutList Save Failed CFG. Vantrel.xml"), 1u);
+    EXPECT_EQ(File(), before);
+    SetFileAttributesA("Vantrel.xml", FILE_ATTRIBUTE_NORMAL);
+}
+
+} // namespace
