@@ -10,22 +10,25 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-// The document's text in UTF-8: it is held in the ANSI code page.
-bool ToUtf8(const std::string& text, std::string& utf8) {
-    if (text.empty()) {
-        return true;
-    }
-    const int length = static_cast<int>(text.size());
-    const auto needed = Encoding::ConvertText("", "UTF-8", text.data(), length, nullptr, 0);
-    utf8.resize(static_cast<std::size_t>(needed.length));
-    const auto written = Encoding::ConvertText("", "UTF-8", text.data(), length, utf8.data(), needed.length);
-    return needed.length > 0 && written.length == needed.length;
+// Pieces of about this many bytes are converted and written one after the other, so that a large
+// document needs no second and third copy of itself.
+constexpr std::size_t kPieceBytes = 1 << 20;
+// No character of an ANSI code page takes more than three bytes in UTF-8.
+constexpr std::size_t kUtf8BytesPerByte = 3;
+
+// Text in the ANSI code page, in UTF-8.
+bool ToUtf8(std::string_view text, std::string& utf8) {
+    utf8.resize(text.size() * kUtf8BytesPerByte);
+    const auto written = Encoding::ConvertText("", "UTF-8", text.data(), static_cast<int>(text.size()),
+                                               utf8.data(), static_cast<int>(utf8.size()));
+    utf8.resize(static_cast<std::size_t>(written.length));
+    return written.length > 0;
 }
 
 // Every LF reaches the file as CR LF, as the file format has always had it from a stream in text
 // mode: the CR LF line ends of the document become CR CR LF.
-std::string WithTextModeLineEnds(std::string_view bytes) {
-    std::string out;
+void WithTextModeLineEnds(std::string_view bytes, std::string& out) {
+    out.clear();
     out.reserve(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     std::size_t pos = 0;
     for (std::size_t end; (end = bytes.find('\n', pos)) != std::string_view::npos; pos = end + 1) {
@@ -33,7 +36,6 @@ std::string WithTextModeLineEnds(std::string_view bytes) {
         out += "\r\n";
     }
     out.append(bytes.substr(pos));
-    return out;
 }
 
 } // namespace
@@ -63,12 +65,21 @@ bool XmlRecordWriter::Close() {
     if (!m_file.IsOpen()) {
         return false;
     }
+    std::string lines;
+    WithTextModeLineEnds(kDeclaration, lines);
+    m_file.Write(lines);
+    // Pieces end after an LF, which is never the trail byte of a double-byte character.
+    const std::string_view text = m_doc.Text();
     std::string utf8;
-    if (!ToUtf8(m_doc.Text(), utf8)) {
-        return false; // the file keeps its old content
+    for (std::size_t pos = 0, end = 0; pos < text.size(); pos = end) {
+        end = text.find('\n', std::min(text.size(), pos + kPieceBytes) - 1);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        if (!ToUtf8(text.substr(pos, end - pos), utf8)) {
+            return false; // the file keeps its old content
+        }
+        WithTextModeLineEnds(utf8, lines);
+        m_file.Write(lines);
     }
-    m_file.Write(WithTextModeLineEnds(kDeclaration));
-    m_file.Write(WithTextModeLineEnds(utf8));
     m_saved = m_file.Commit();
     return m_saved;
 }

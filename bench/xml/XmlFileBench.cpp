@@ -44,6 +44,9 @@ Field FieldsOf(int i) {
             std::to_string(i % 16) + "|" + std::to_string(65 + i % 26)};
 }
 
+// Time spent in the last save of WriteOurs: converting, writing and flushing to the disk.
+double g_lastSave = 0;
+
 void WriteOurs(const std::string& path, int records) {
     XmlRecordWriter writer;
     writer.Open(path.c_str(), "ShortCutList");
@@ -55,10 +58,12 @@ void WriteOurs(const std::string& path, int records) {
         writer.SetField("Parameter", f.parameter.c_str());
         writer.SetField("HotKey", f.hotKey.c_str());
     }
+    const auto start = Clock::now();
     if (!writer.Close()) {
         std::fprintf(stderr, "our writer failed\n");
         std::exit(1);
     }
+    g_lastSave = std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void WritePugixml(const std::string& path, int records) {
@@ -123,6 +128,8 @@ int main(int argc, char** argv) {
     const double peerLarge = Best([&] { WritePugixml(peerFile, records); });
     Report(("build and write " + std::to_string(small) + " records").c_str(), oursSmall, peerSmall);
     Report(("build and write " + std::to_string(records) + " records").c_str(), oursLarge, peerLarge);
+    std::printf("of our %d-record write, the save (convert, write, flush to the disk): %.3f s\n", records,
+                g_lastSave);
     std::printf("writing, %d / %d records: ours %.2fx, pugixml %.2fx the time\n", records, small,
                 oursLarge / oursSmall, peerLarge / peerSmall);
     std::filesystem::remove_all(folder);
