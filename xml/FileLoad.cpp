@@ -246,21 +246,32 @@ bool XmlDoc::LoadFromFile(const char* path) {
         std::memcpy(units.data(), bytes.get(), units.size() * sizeof(char16_t));
         xml.AppendConverted(m_text, "UTF-16", units.data(), units.size());
     } else if (Encoding::EncodingsDiffer(xml.encoding, "")) {
-        const auto bytes = std::make_unique_for_overwrite<char[]>(xml.blockBytes);
-        const auto read = xml.ReadBlock(bytes.get());
+        m_text.resize(xml.blockBytes);
+        const auto read = xml.ReadBlock(m_text.data());
         if (!read) {
             return readFailed();
         }
-        const std::size_t size = *read;
+        m_text.resize(*read);
+        std::string bytes = std::move(m_text);
+        m_text.clear();
         switch (Encoding::UnitSize(xml.encoding)) {
         case 2:
-            xml.AppendConverted(m_text, xml.encoding, Widened<char16_t>(bytes.get(), size).data(), size);
+            xml.AppendConverted(m_text, xml.encoding, Widened<char16_t>(bytes.data(), bytes.size()).data(),
+                                bytes.size());
             break;
         case 4:
-            xml.AppendConverted(m_text, xml.encoding, Widened<char32_t>(bytes.get(), size).data(), size);
+            xml.AppendConverted(m_text, xml.encoding, Widened<char32_t>(bytes.data(), bytes.size()).data(),
+                                bytes.size());
             break;
         default:
-            xml.AppendConverted(m_text, xml.encoding, bytes.get(), size);
+            if (Encoding::CopiesAscii(xml.encoding, "") && Encoding::IsAsciiText(bytes)) {
+                // What the conversion would give, without making it.
+                m_text = std::move(bytes);
+                xml.Entry("converted_to", "", ReportBits::Encoding | ReportBits::Length,
+                          static_cast<std::int64_t>(m_text.size()));
+            } else {
+                xml.AppendConverted(m_text, xml.encoding, bytes.data(), bytes.size());
+            }
             break;
         }
     } else {

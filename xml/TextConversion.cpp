@@ -166,7 +166,7 @@ bool KeepsAscii(int codePage) {
 }
 
 // Where the run of ASCII bytes that starts at pos ends, eight bytes at a time.
-int AsciiRunEnd(const unsigned char* bytes, int pos, int length) {
+template <typename Size> Size AsciiRunEnd(const unsigned char* bytes, Size pos, Size length) {
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     while (length - pos >= 8) {
         std::uint64_t word;
@@ -180,6 +180,12 @@ int AsciiRunEnd(const unsigned char* bytes, int pos, int length) {
         ++pos;
     }
     return pos;
+}
+
+bool CopiesAscii(int from, int to) {
+    // A code page the system lacks must still fail the conversion, even of ASCII text.
+    return KeepsAscii(from) && KeepsAscii(to) && Text::HasCodePage(static_cast<unsigned>(to)) &&
+           Text::ToUtf16(static_cast<unsigned>(from), " ", 1, nullptr, 0) == 1;
 }
 
 // Copies ASCII runs and converts only what lies between them, through one buffer of 16-bit units.
@@ -243,6 +249,16 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
 
 } // namespace
 
+bool CopiesAscii(std::string_view from, std::string_view to) {
+    return CopiesAscii(std::max(CodePageForName(from), kAnsiCodePage),
+                       std::max(CodePageForName(to), kAnsiCodePage));
+}
+
+bool IsAsciiText(std::string_view bytes) {
+    return AsciiRunEnd(reinterpret_cast<const unsigned char*>(bytes.data()), std::size_t{0}, bytes.size()) ==
+           bytes.size();
+}
+
 int UnitSize(std::string_view encoding) {
     switch (CodePageForName(encoding)) {
     case kUtf16:
@@ -283,10 +299,7 @@ Converted ConvertText(std::string_view from, std::string_view to, const void* so
     if (toCodePage == kUtf32Units) {
         return {fromCodePage == kUtf8 ? Utf8ToUtf32(source, sourceUnits, out, room) : 0};
     }
-    // A code page the system lacks must still fail the conversion, even of ASCII text.
-    const bool convertible = Text::HasCodePage(static_cast<unsigned>(toCodePage)) &&
-                             Text::ToUtf16(static_cast<unsigned>(fromCodePage), " ", 1, nullptr, 0) == 1;
-    if (convertible && KeepsAscii(fromCodePage) && KeepsAscii(toCodePage)) {
+    if (CopiesAscii(fromCodePage, toCodePage)) {
         return BetweenAsciiCodePages(fromCodePage, toCodePage, static_cast<const char*>(source), sourceUnits,
                                      static_cast<char*>(out), room);
     }

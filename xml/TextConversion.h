@@ -15,6 +15,13 @@ struct Converted {
 // Bytes in one unit of text in the encoding: 2 for UTF-16, 4 for 32-bit units, else 1.
 int UnitSize(std::string_view encoding);
 
+// Whether ASCII text in the one encoding is the same text in the other, and converts to it: then a
+// text that holds only ASCII needs no conversion.
+bool CopiesAscii(std::string_view from, std::string_view to);
+
+// Whether the bytes are all below 0x80.
+bool IsAsciiText(std::string_view bytes);
+
 // Converts sourceUnits units of the source encoding. Without an output buffer (or with no room) only
 // the needed length is computed; with one, at most room units are written. An unknown name counts as
 // the ANSI code page; a conversion the system cannot make gives length 0.
