@@ -1,0 +1,237 @@
+// Loading and saving catalogues of 1,000, 10,000 and 100,000 shortcuts, half of them with a hot key,
+// beside the floor of the same file's bytes read or written in one call; and, apart, what the
+// system's hot key registrations cost. Run under Wine:
+//   cmake --build --preset win --target benchmarks
+//   scripts/wine-session.sh build/win wine build/win/bench/catalogue/catalogue_bench.exe
+// It works in a fresh folder under the temporary folder, which it names.
+
+#include "ShortCutCatalogue.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// The main dialog's part, on a hidden window with a real list box: refreshing the list is part of
+// every load.
+class BenchCatalogue : public ShortCutCatalogue {
+public:
+    BenchCatalogue()
+        : window_(CreateWindowExA(0, "STATIC", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr)),
+          list_(CreateWindowExA(0, "LISTBOX", "", WS_CHILD, 0, 0, 100, 100, window_, nullptr,
+                                GetModuleHandleA(nullptr), nullptr)) {}
+    ~BenchCatalogue() override {
+        // Only what is held: the refused ones would each log that they were not registered.
+        for (auto& [name, record] : m_ShortCutMap) {
+            if (record.HotKey.IsRegistered()) {
+                record.HotKey.Clear();
+            }
+        }
+        DestroyWindow(window_);
+    }
+
+protected:
+    HWND ShortCutWindow() const override { return window_; }
+    void ClearShortCutListBox() override { SendMessageA(list_, LB_RESETCONTENT, 0, 0); }
+    void AddToShortCutListBox(const std::string& name) override {
+        SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    void ClearShortCutInfo() override {}
+    std::string ShownShortCutName() const override { return {}; }
+
+private:
+    HWND window_;
+    HWND list_;
+};
+
+// Every combination of one to four modifiers with a key: as many distinct hot keys as there are.
+std::vector<HotKeyValue> CombinationPool() {
+    std::vector<HotKeyValue> pool;
+    for (std::uint32_t vk = 0x08; vk <= 0xFE; ++vk) {
+        for (std::uint32_t modifier = 1; modifier <= 15; ++modifier) {
+            pool.push_back({modifier, vk});
+        }
+    }
+    return pool;
+}
+
+// Fills the catalogue without registering anything: saving never touches the system's hot keys.
+void Fill(BenchCatalogue& catalogue, int count, bool withHotKeys, const std::vector<HotKeyValue>& pool) {
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Shortcut %06d", i);
+        char path[96];
+        std::snprintf(path, sizeof path, "C:\\Program Files\\Tool %d\\tool & co.exe", i);
+        ShortCutInfo record(nullptr, name, i % 2 == 0 ? "-n \"" + std::to_string(i) + "\"" : "", path);
+        if (withHotKeys && i % 2 == 1) {
+            record.HotKey.SetValue(pool[static_cast<std::size_t>(i / 2) % pool.size()]);
+        }
+        catalogue.m_ShortCutMap.try_emplace(record.Name, record);
+    }
+}
+
+double Seconds(const std::function<void()>& work) {
+    const auto begin = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+double Best(int runs, const std::function<double()>& run) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        best = std::min(best, run());
+    }
+    return best;
+}
+
+std::string ReadAll(const char* name) {
+    std::string bytes(static_cast<std::size_t>(fs::file_size(name)), '\0');
+    std::FILE* in = std::fopen(name, "rb");
+    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    bytes.resize(read);
+    return bytes;
+}
+
+void WriteAll(const char* name, const std::string& bytes) {
+    std::FILE* out = std::fopen(name, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+struct Row {
+    int count;
+    double saveNs;
+    double writeFloorNs;
+    double loadNs;
+    double loadWithoutHotKeysNs;
+    double readFloorNs;
+    int registered;
+};
+
+Row Measure(int count, const std::vector<HotKeyValue>& pool) {
+    const int runs = count >= 100000 ? 2 : 5;
+    Row row{count, 0, 0, 0, 0, 0, 0};
+    const double perShortcut = 1e9 / count;
+
+    BenchCatalogue plain;
+    Fill(plain, count, false, pool);
+    plain.SaveShortCutList();
+    const std::string plainFile = ReadAll("Vantrel.xml");
+
+    BenchCatalogue keyed;
+    Fill(keyed, count, true, pool);
+    row.saveNs = Best(runs, [&] { return Seconds([&] { keyed.SaveShortCutList(); }); }) * perShortcut;
+    const std::string keyedFile = ReadAll("Vantrel.xml");
+    row.writeFloorNs =
+        Best(runs, [&] { return Seconds([&] { WriteAll("floor.xml", keyedFile); }); }) * perShortcut;
+    row.readFloorNs = Best(runs, [&] { return Seconds([&] { ReadAll("Vantrel.xml"); }); }) * perShortcut;
+
+    row.loadNs = Best(runs,
+                      [&] {
+                          BenchCatalogue loaded;
+                          const double spent = Seconds([&] { loaded.LoadShortCutList(); });
+                          row.registered = static_cast<int>(std::count_if(
+                              loaded.m_ShortCutMap.begin(), loaded.m_ShortCutMap.end(),
+                              [](const auto& entry) { return entry.second.HotKey.IsRegistered(); }));
+                          return spent;
+                      }) *
+                 perShortcut;
+
+    WriteAll("Vantrel.xml", plainFile);
+    row.loadWithoutHotKeysNs = Best(runs,
+                                    [&] {
+                                        BenchCatalogue loaded;
+                                        return Seconds([&] { loaded.LoadShortCutList(); });
+                                    }) *
+                               perShortcut;
+    return row;
+}
+
+struct RegistrationCost {
+    double acceptedNs;
+    double refusedNs;
+    double releasedNs;
+};
+
+// Each combination of the pool registered, registered again under another id (refused by the
+// system) and released, straight through the system's calls.
+RegistrationCost MeasureRegistrations(const std::vector<HotKeyValue>& pool) {
+    const HWND window = CreateWindowExA(0, "STATIC", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    const double perCall = 1e9 / static_cast<double>(pool.size());
+    RegistrationCost cost{};
+    cost.acceptedNs =
+        Seconds([&] {
+            for (std::size_t i = 0; i < pool.size(); ++i) {
+                RegisterHotKey(window, static_cast<int>(i + 1), pool[i].modifier | MOD_NOREPEAT, pool[i].vk);
+            }
+        }) *
+        perCall;
+    cost.refusedNs = Seconds([&] {
+                         for (std::size_t i = 0; i < pool.size(); ++i) {
+                             RegisterHotKey(window, static_cast<int>(i + 100000),
+                                            pool[i].modifier | MOD_NOREPEAT, pool[i].vk);
+                         }
+                     }) *
+                     perCall;
+    cost.releasedNs = Seconds([&] {
+                          for (std::size_t i = 0; i < pool.size(); ++i) {
+                              UnregisterHotKey(window, static_cast<int>(i + 1));
+                          }
+                      }) *
+                      perCall;
+    DestroyWindow(window);
+    return cost;
+}
+
+} // namespace
+
+int main() {
+    const fs::path folder =
+        fs::temp_directory_path() / ("vantrel_catalogue_bench_" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(folder / "Log");
+    fs::current_path(folder);
+    std::printf("Working in %s\n", folder.string().c_str());
+
+    const std::vector<HotKeyValue> pool = CombinationPool();
+    const RegistrationCost registration = MeasureRegistrations(pool);
+
+    std::vector<Row> rows;
+    for (const int count : {1000, 10000, 100000}) {
+        rows.push_back(Measure(count, pool));
+    }
+
+    std::printf("\nPer shortcut, best of several runs (ns); half the shortcuts carry a hot key, taken from\n"
+                "the %zu distinct combinations there are (beyond them the system refuses the rest).\n\n",
+                pool.size());
+    std::printf("%9s %11s %9s %7s | %11s %9s %7s %11s %10s\n", "shortcuts", "save", "floor", "ratio", "load",
+                "floor", "ratio", "no hot keys", "registered");
+    for (const Row& row : rows) {
+        std::printf("%9d %11.0f %9.0f %6.1fx | %11.0f %9.0f %6.1fx %11.0f %10d\n", row.count, row.saveNs,
+                    row.writeFloorNs, row.saveNs / row.writeFloorNs, row.loadNs, row.readFloorNs,
+                    row.loadNs / row.readFloorNs, row.loadWithoutHotKeysNs, row.registered);
+    }
+    std::printf("\nGrowth of the cost per shortcut (1.0 = linear):\n");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::printf("  %d vs %d: save %.2f, load %.2f, load without hot keys %.2f\n", rows[i].count,
+                    rows[0].count, rows[i].saveNs / rows[0].saveNs, rows[i].loadNs / rows[0].loadNs,
+                    rows[i].loadWithoutHotKeysNs / rows[0].loadWithoutHotKeysNs);
+    }
+    std::printf(
+        "\nHot key registrations, per call over %zu combinations (ns): RegisterHotKey accepted %.0f,\n"
+        "refused %.0f, UnregisterHotKey %.0f\n",
+        pool.size(), registration.acceptedNs, registration.refusedNs, registration.releasedNs);
+    return 0;
+}
