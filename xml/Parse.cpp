@@ -1,47 +1,25 @@
 #include "XmlDoc.h"
 
-#include "NameMatch.h"
 #include "NodeScanner.h"
+#include "OpenTagStack.h"
 
 #include <limits>
-#include <vector>
 
 namespace {
-
-// Names are short: a loop of our own beats a call to the library's comparison.
-bool SameBytes(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// An element whose end tag has not been read yet.
-struct OpenTag {
-    ElementIndex element;
-    std::uint32_t nameBegin;
-    std::uint32_t nameLength;
-};
 
 // Builds the index of one document in one pass over its text.
 class IndexBuilder {
 public:
     IndexBuilder(std::string_view text, ElementStore& elements, std::string& report, ElementIndex& nextFree,
                  bool caseBlind)
-        : m_text(text), m_elements(elements), m_report(report), m_nextFree(nextFree), m_caseBlind(caseBlind) {
-        m_open.reserve(7);
-    }
+        : m_text(text), m_elements(elements), m_report(report), m_nextFree(nextFree),
+          m_open(text, caseBlind) {}
 
     void Run();
 
 private:
     ElementRecord& Root() { return m_elements[0]; }
-    ElementIndex OpenElement() const { return m_open.empty() ? 0 : m_open.back().element; }
+    ElementIndex OpenElement() const { return m_open.Empty() ? 0 : m_open.Innermost().element; }
     void MarkError() {
         Root().Set(ElementFlags::IllFormed);
         m_elements[OpenElement()].Set(ElementFlags::HoldsError);
@@ -65,8 +43,7 @@ private:
     ElementStore& m_elements;
     std::string& m_report;
     ElementIndex& m_nextFree;
-    bool m_caseBlind;
-    std::vector<OpenTag> m_open;
+    OpenTagStack m_open;
 };
 
 void IndexBuilder::Run() {
@@ -100,7 +77,7 @@ void IndexBuilder::AddElement(const NodeScanner& node) {
         Refuse("start_tag_too_long", node.Start());
         return;
     }
-    if (m_open.size() > ElementRecord::MaxLevel) {
+    if (m_open.Depth() > ElementRecord::MaxLevel) {
         Refuse("nesting_too_deep", node.Start());
         return;
     }
@@ -112,7 +89,7 @@ void IndexBuilder::AddElement(const NodeScanner& node) {
     ElementRecord& record = m_elements[index];
     ElementRecord& parent = m_elements[parentIndex];
     record.start = static_cast<std::uint32_t>(node.Start());
-    record.levelAndFlags = static_cast<std::uint32_t>(m_open.size());
+    record.levelAndFlags = static_cast<std::uint32_t>(m_open.Depth());
     record.parent = parentIndex;
     record.firstChild = 0;
     record.next = 0;
@@ -133,8 +110,8 @@ void IndexBuilder::AddElement(const NodeScanner& node) {
         return;
     }
     const std::string_view name = node.Name();
-    m_open.push_back({index, static_cast<std::uint32_t>(name.data() - m_text.data()),
-                      static_cast<std::uint32_t>(name.size())});
+    m_open.Push({index, static_cast<std::uint32_t>(name.data() - m_text.data()),
+                 static_cast<std::uint32_t>(name.size())});
 }
 
 void IndexBuilder::Close(ElementIndex element, std::size_t end, std::uint32_t endTagLength) {
@@ -149,20 +126,14 @@ void IndexBuilder::CloseTag(const NodeScanner& node) {
         Refuse("end_tag_too_long", node.Start());
         return;
     }
-    for (std::size_t depth = m_open.size(); depth-- > 0;) {
-        const OpenTag& open = m_open[depth];
-        const std::string_view openName = m_text.substr(open.nameBegin, open.nameLength);
-        // Equal names match however the comparison is asked; only others need it.
-        if (!SameBytes(openName, name) && !NameMatch::Matches(name, openName, m_caseBlind)) {
-            continue;
-        }
-        const ElementIndex matched = open.element;
-        if (depth + 1 < m_open.size()) {
-            Unend(depth + 1, node.Start() + 1);
+    if (const std::optional<std::size_t> depth = m_open.FindClosed(name)) {
+        const ElementIndex matched = m_open[*depth].element;
+        if (*depth + 1 < m_open.Depth()) {
+            Unend(*depth + 1, node.Start() + 1);
             Root().Set(ElementFlags::IllFormed);
         }
         Close(matched, node.Start() + node.Length(), static_cast<std::uint32_t>(node.Length()));
-        m_open.pop_back();
+        m_open.PopTo(*depth);
         return;
     }
     XmlDoc::AddReportEntry(m_report, "lone_end_tag", name, 0, static_cast<std::int64_t>(node.Start()), -1);
@@ -172,11 +143,11 @@ void IndexBuilder::CloseTag(const NodeScanner& node) {
 // Every open element from depth keep on is closed by something further out (or by the end of the text,
 // at closedAt): each loses its children to the level around it.
 void IndexBuilder::Unend(std::size_t keep, std::size_t closedAt) {
-    if (keep >= m_open.size()) {
+    if (keep >= m_open.Depth()) {
         return;
     }
-    for (std::size_t depth = m_open.size(); depth-- > keep;) {
-        const OpenTag& open = m_open[depth];
+    for (std::size_t depth = m_open.Depth(); depth-- > keep;) {
+        const OpenTagStack::Entry& open = m_open[depth];
         ElementRecord& record = m_elements[open.element];
         record.Set(ElementFlags::NoEndTag);
         record.length = record.StartTagLength();
@@ -194,7 +165,7 @@ void IndexBuilder::Unend(std::size_t keep, std::size_t closedAt) {
     const ElementIndex outermost = m_open[keep].element;
     const ElementIndex parent = m_elements[outermost].parent;
     ElementIndex tail = outermost;
-    for (std::size_t depth = keep; depth < m_open.size(); ++depth) {
+    for (std::size_t depth = keep; depth < m_open.Depth(); ++depth) {
         ElementRecord& record = m_elements[m_open[depth].element];
         const ElementIndex first = record.firstChild;
         if (first == 0) {
@@ -213,7 +184,7 @@ void IndexBuilder::Unend(std::size_t keep, std::size_t closedAt) {
     for (ElementIndex moved = m_elements[outermost].next; moved != 0; moved = m_elements[moved].next) {
         m_elements[moved].parent = parent;
     }
-    m_open.resize(keep);
+    m_open.PopTo(keep);
     Root().Set(ElementFlags::IllFormed);
 }
 

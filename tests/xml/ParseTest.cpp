@@ -303,3 +303,61 @@ TEST(NodeScanner, ReadsEveryKindOfNode) {
 }
 
 } // namespace
+
+namespace {
+
+// Deep stacks with many end tags that close nothing: past a budget of comparisons the stack is
+// searched by name, and must still find what the comparisons from the innermost entry outward find.
+struct DeepCase {
+    int depth;
+    bool caseBlind;
+    const char* openName;  // of the inner elements, numbered
+    const char* closeName; // of their end tags, numbered
+};
+
+void PrintTo(const DeepCase& c, std::ostream* out) {
+    *out << c.depth << " " << c.openName << " " << c.closeName << (c.caseBlind ? " case-blind" : "");
+}
+
+class DeepStacks : public testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepStacks, CloseWhatTheComparisonFromTheInsideOutCloses) {
+    const DeepCase& c = GetParam();
+    const int Depth = c.depth;
+    std::string text = "<r>";
+    for (int i = 0; i < Depth; ++i) {
+        text += std::string("<") + c.openName + std::to_string(i) + (i % 2 == 0 ? "=x" : "") + ">";
+    }
+    for (int i = 0; i < Depth; ++i) {
+        text += "</nothing>";
+    }
+    // Every second element is closed; those between are closed by the next end tag out.
+    for (int i = Depth - 1; i >= 0; i -= 2) {
+        text += std::string("</") + c.closeName + std::to_string(i - 1) + ">";
+    }
+    text += "</R>";
+    XmlDoc doc;
+    doc.SetFlags(c.caseBlind ? DocFlags::CaseBlind : 0);
+    EXPECT_FALSE(doc.SetText(text));
+    ASSERT_EQ(doc.NextFree(), Depth + 2);
+    // The first of the end tags that close nothing is the first entry.
+    EXPECT_EQ(doc.Report().rfind("<lone_end_tag tagname=\"nothing\"", 0), 0u);
+    const ElementRecord& root = doc.Record(1);
+    EXPECT_EQ(root.EndTagLength(), c.caseBlind ? 4u : 0u);
+    for (int i = 0; i < Depth; ++i) {
+        const ElementRecord& inner = doc.Record(i + 2);
+        // Odd ones are unended by the end tag of the even one around them.
+        EXPECT_EQ(inner.Has(ElementFlags::NoEndTag), i % 2 == 1) << i;
+        if (i % 2 == 0) {
+            EXPECT_EQ(inner.EndTagLength(), std::string(c.closeName).size() + std::to_string(i).size() + 3)
+                << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DeepStacks,
+                         testing::Values(DeepCase{100, false, "e", "e"}, DeepCase{3000, false, "e", "e"},
+                                         DeepCase{100, true, "e", "E"}, DeepCase{3000, true, "e", "E"},
+                                         DeepCase{3000, true, "Item", "iTEM"}));
+
+} // namespace
