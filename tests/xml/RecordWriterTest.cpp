@@ -154,6 +154,21 @@ TEST(RecordWriterTest, AReadOnlyFileIsLeftAsItWas) {
     SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// The catalogue's folder may have a name in the ANSI code page: the save and the load use it as it is.
+TEST(RecordWriterTest, AFolderWithANonAsciiNameHoldsTheCatalogue) {
+    const std::string leaf = Text::AnsiCodePage() == 949 ? "\xC7\xD1\xB1\xDB \x8C\x63" : "Caf\xE9 \xC5";
+    TempFolder folder;
+    const std::string inner = folder.Path().string() + "\\" + leaf;
+    ASSERT_TRUE(CreateDirectoryA(inner.c_str(), nullptr)) << GetLastError();
+    const std::string file = inner + "\\Vantrel.xml";
+    ASSERT_TRUE(WriteCatalogue(file, {{"C:\\x.exe", leaf, "", "0|0"}}));
+    const auto records = ReadCatalogue(file);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, leaf);
+    EXPECT_TRUE(DeleteFileA(file.c_str()));
+    EXPECT_TRUE(RemoveDirectoryA(inner.c_str())) << "nothing else was left in the folder";
+}
+
 TEST(RecordWriterTest, AFileMadeReadOnlyDuringTheSaveKeepsItsContent) {
     TempFolder folder;
     const std::string file = folder.Write("Vantrel.xml", "old content");
