@@ -43,13 +43,6 @@ void OpenTagStack::Index(std::size_t depth) {
     }
 }
 
-void OpenTagStack::Push(const Entry& entry) {
-    m_entries.push_back(entry);
-    if (m_indexed) {
-        Index(m_entries.size() - 1);
-    }
-}
-
 void OpenTagStack::PopTo(std::size_t depth) {
     if (m_indexed) {
         for (std::size_t at = m_entries.size(); at-- > depth;) {
@@ -64,24 +57,7 @@ void OpenTagStack::PopTo(std::size_t depth) {
     m_entries.resize(depth);
 }
 
-namespace {
-
-// Names are short: a loop of our own beats a call to the library's comparison.
-bool SameBytes(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-std::optional<std::size_t> OpenTagStack::FindClosed(std::string_view endTagName) {
+std::optional<std::size_t> OpenTagStack::Search(std::string_view endTagName) {
     if (m_indexed) {
         const auto found = m_byKey.find(Key(endTagName));
         if (found == m_byKey.end() || found->second.empty()) {
@@ -100,7 +76,7 @@ std::optional<std::size_t> OpenTagStack::FindClosed(std::string_view endTagName)
             for (std::size_t at = 0; at < m_entries.size(); ++at) {
                 Index(at);
             }
-            return FindClosed(endTagName);
+            return Search(endTagName);
         }
     }
     return std::nullopt;

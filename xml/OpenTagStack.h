@@ -32,13 +32,37 @@ public:
         return m_text.substr(entry.nameBegin, entry.nameLength);
     }
 
-    void Push(const Entry& entry);
+    void Push(const Entry& entry) {
+        m_entries.push_back(entry);
+        if (m_indexed) {
+            Index(m_entries.size() - 1);
+        }
+    }
     // Drops every entry from depth on.
     void PopTo(std::size_t depth);
-    // The depth of the innermost entry that the end tag's name closes.
-    std::optional<std::size_t> FindClosed(std::string_view endTagName);
+    // The depth of the innermost entry that the end tag's name closes. Most end tags close the
+    // innermost entry and have its very name: that is answered here.
+    std::optional<std::size_t> FindClosed(std::string_view endTagName) {
+        if (!m_indexed && !m_entries.empty() && SameBytes(Name(m_entries.back()), endTagName)) {
+            return m_entries.size() - 1;
+        }
+        return Search(endTagName);
+    }
 
 private:
+    // Names are short: a loop of our own beats a call to the library's comparison.
+    static bool SameBytes(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::optional<std::size_t> Search(std::string_view endTagName);
     // Comparisons allowed before the index by name is built.
     static constexpr std::size_t ScanBudget = 1 << 20;
 
