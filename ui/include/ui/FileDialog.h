@@ -5,6 +5,8 @@
 #include "ui/Wnd.h"
 
 #include <windows.h>
+// The OFN_ flags the dialog takes.
+#include <commdlg.h>
 
 #include <string>
 

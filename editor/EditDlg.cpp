@@ -1,0 +1,194 @@
+#include "EditDlg.h"
+
+#include "Directory.h"
+#include "res/Resource.h"
+#include "ui/FileDialog.h"
+
+#include <shlobj.h>
+
+namespace {
+
+constexpr const char* kFileFilter = "All Files(*.*)|*.*|Execute Files(*.exe)|*.exe||";
+constexpr const char* kFolderTitle = "Select Folder";
+
+// The modifier keys themselves: held alone they make no hot key.
+bool IsModifierKey(std::uint32_t vk) {
+    switch (vk) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The modifiers held now (or pressed since the last query), read in a fixed order; the right-hand
+// Win and Shift keys are asked only when the left-hand one is up.
+std::uint32_t HeldModifiers() {
+    std::uint32_t modifier = 0;
+    if (GetAsyncKeyState(VK_CONTROL)) {
+        modifier |= MOD_CONTROL;
+    }
+    if (GetAsyncKeyState(VK_MENU)) {
+        modifier |= MOD_ALT;
+    }
+    if (GetAsyncKeyState(VK_LWIN) || GetAsyncKeyState(VK_RWIN)) {
+        modifier |= MOD_WIN;
+    }
+    if (GetAsyncKeyState(VK_LSHIFT) || GetAsyncKeyState(VK_RSHIFT)) {
+        modifier |= MOD_SHIFT;
+    }
+    return modifier;
+}
+
+// The shell's folder browser needs COM on the calling thread.
+class ComApartment {
+public:
+    ComApartment() : m_hResult(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(m_hResult)) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HRESULT m_hResult;
+};
+
+} // namespace
+
+CEditDlg::CEditDlg(ShortCutInfo* pShortCutInfo, const ShortCutCatalogue::ShortCutMap* pShortCutMap,
+                   CWnd* pParent)
+    : CDialogEx(IDD_EDIT_DIALOG, pParent), m_pShortCutInfo(pShortCutInfo), m_HotKey(pShortCutInfo->HotKey),
+      m_pShortCutMap(pShortCutMap) {}
+
+CEditDlg::~CEditDlg() = default;
+
+ui::MessageMap CEditDlg::GetMessageMap() const {
+    static constexpr ui::MessageMapEntry entries[] = {
+        ui::OnCommand<&CEditDlg::OnBnClickedFile>(BN_CLICKED, IDC_BUTTON_FILE),
+        ui::OnCommand<&CEditDlg::OnBnClickedFolder>(BN_CLICKED, IDC_BUTTON_FOLDER),
+        ui::OnCommand<&CEditDlg::OnBnClickedOk>(BN_CLICKED, IDC_BUTTON_OK),
+        ui::OnCommand<&CEditDlg::OnBnClickedCancel>(BN_CLICKED, IDC_BUTTON_CANCEL),
+    };
+    return entries;
+}
+
+void CEditDlg::DoDataExchange(CDataExchange& dx) {
+    CDialogEx::DoDataExchange(dx);
+    dx.Bind(IDC_EDIT_NAME, m_EditName);
+    dx.Bind(IDC_EDIT_PATH, m_EditPath);
+    dx.Bind(IDC_EDIT_PARAMETER, m_EditParameter);
+    dx.Bind(IDC_EDIT_HOTKEY, m_EditHotKey);
+}
+
+bool CEditDlg::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    m_EditName.SetWindowText(m_pShortCutInfo->Name);
+    m_EditPath.SetWindowText(m_pShortCutInfo->Path);
+    m_EditParameter.SetWindowText(m_pShortCutInfo->Parameter);
+    // The working hot key is the record's own until a key is captured, so that confirming without
+    // touching the field keeps the shortcut's combination.
+    m_EditHotKey.SetWindowText(m_pShortCutInfo->HotKey.ToString());
+    return true;
+}
+
+bool CEditDlg::PreTranslateMessage(MSG& message) {
+    if (GetFocus() != m_EditHotKey.m_hWnd || (message.message != WM_KEYDOWN && message.message != WM_KEYUP)) {
+        return CDialogEx::PreTranslateMessage(message);
+    }
+    const auto vk = static_cast<std::uint32_t>(message.wParam);
+    if (vk == VK_BACK) {
+        ClearHotKey();
+        return false;
+    }
+    if (IsModifierKey(vk)) {
+        return false;
+    }
+    const HotKeyValue candidate{HeldModifiers(), vk};
+    if (IsHeldByCatalogue(candidate)) {
+        ClearHotKey();
+        return false;
+    }
+    // The working copy is never registered while the editor is open; the refusal it logs is
+    // expected and changes nothing.
+    m_HotKey.Unregister();
+    m_HotKey.SetValue(candidate);
+    m_EditHotKey.SetWindowText(m_HotKey.ToString());
+    // The key then does what it does in any dialog: Tab moves on, Enter confirms, Escape cancels.
+    return CDialogEx::PreTranslateMessage(message);
+}
+
+void CEditDlg::ClearHotKey() {
+    m_HotKey.SetValue({});
+    m_EditHotKey.SetWindowText("");
+}
+
+bool CEditDlg::IsHeldByCatalogue(const HotKeyValue& combination) const {
+    for (const auto& [name, record] : *m_pShortCutMap) {
+        if (record.HotKey.GetValue() == combination) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CEditDlg::OnBnClickedFile() {
+    const std::string path = m_EditPath.GetWindowText();
+    // Without OFN_NOCHANGEDIR a confirmed choice would move the process's current directory, and
+    // with it the catalogue file and the log, into the folder the user browsed to.
+    CFileDialog dialog(nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
+                       kFileFilter);
+    dialog.SetInitialDirectory(path);
+    if (dialog.DoModal() != IDCANCEL) {
+        m_EditPath.SetWindowText(dialog.GetPathName());
+    }
+}
+
+void CEditDlg::OnBnClickedFolder() {
+    // Kept alive until the browser has closed: its callback reads it.
+    const std::string directory = Orvo::Directory::GetDirPart(m_EditPath.GetWindowText(), "\\");
+    const ComApartment com;
+
+    BROWSEINFOA info{};
+    info.hwndOwner = m_hWnd;
+    info.lpszTitle = kFolderTitle;
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    info.lpfn = BrowseCallbackProc;
+    info.lParam = reinterpret_cast<LPARAM>(directory.c_str());
+    PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info);
+    if (!item) {
+        return;
+    }
+    char path[MAX_PATH] = {};
+    if (SHGetPathFromIDListA(item, path)) {
+        m_EditPath.SetWindowText(path);
+    }
+    CoTaskMemFree(item);
+}
+
+int CALLBACK CEditDlg::BrowseCallbackProc(HWND hwnd, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED) {
+        SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, data);
+    }
+    return 0;
+}
+
+void CEditDlg::OnBnClickedOk() {
+    m_pShortCutInfo->Name = m_EditName.GetWindowText();
+    m_pShortCutInfo->Path = m_EditPath.GetWindowText();
+    m_pShortCutInfo->Parameter = m_EditParameter.GetWindowText();
+    m_pShortCutInfo->HotKey.CopyValue(m_HotKey);
+    EndDialog(IDOK);
+}
+
+void CEditDlg::OnBnClickedCancel() {
+    EndDialog(IDCANCEL);
+}

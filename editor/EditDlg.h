@@ -1,0 +1,49 @@
+#pragma once
+
+// The shortcut editor: a modal dialog that fills in or changes one shortcut record (name, path,
+// parameters, hot key). It writes into the record only when the user confirms with "&Ok". Its hot
+// key field takes no typed text: the keys pressed while it has the focus become the working hot key.
+
+#include "HotKey.h"
+#include "ShortCutCatalogue.h"
+#include "ShortCutInfo.h"
+#include "ui/Dialog.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+class CEditDlg : public CDialogEx {
+public:
+    // The record and the catalogue stay the caller's; the catalogue is only read, to refuse a
+    // combination that a shortcut already uses.
+    CEditDlg(ShortCutInfo* pShortCutInfo, const ShortCutCatalogue::ShortCutMap* pShortCutMap,
+             CWnd* pParent = nullptr);
+    ~CEditDlg() override;
+
+protected:
+    ui::MessageMap GetMessageMap() const override;
+    void DoDataExchange(CDataExchange& dx) override;
+    bool PreTranslateMessage(MSG& message) override;
+    bool OnInitDialog() override;
+
+private:
+    void OnBnClickedFile();
+    void OnBnClickedFolder();
+    void OnBnClickedOk();
+    void OnBnClickedCancel();
+
+    static int CALLBACK BrowseCallbackProc(HWND hwnd, UINT message, LPARAM parameter, LPARAM data);
+
+    // Erases the working hot key and the field.
+    void ClearHotKey();
+    bool IsHeldByCatalogue(const HotKeyValue& combination) const;
+
+    ShortCutInfo* m_pShortCutInfo;
+    CEdit m_EditName;
+    CEdit m_EditPath;
+    CEdit m_EditParameter;
+    CEdit m_EditHotKey;
+    Orvo::HotKey m_HotKey;
+    const ShortCutCatalogue::ShortCutMap* m_pShortCutMap;
+};
