@@ -1,12 +1,15 @@
 // The dialog layer at work: a modal dialog of its own loop, driven by real keys and clicks.
 #include "Driver.h"
+#include "DropFiles.h"
 #include "LayerTestIds.h"
 #include "ui/Dialog.h"
 #include "ui/MessageBox.h"
 #include "ui/WinApp.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,8 @@ public:
     std::vector<UINT> m_SysCommands;
     int m_nKeysSwallowed = 0;
     std::string m_TextAtOk;
+    std::vector<std::wstring> m_Dropped;
+    std::atomic<bool> m_bDropHandled = false;
     bool m_bOwnerEnabledInside = true;
 
     // Set by the test before DoModal.
@@ -42,6 +47,7 @@ protected:
             ui::OnCommand<&LayerDialog::OnBnClickedPress>(BN_CLICKED, IDC_LAYER_PRESS),
             ui::OnMessage<&LayerDialog::OnHotKey>(WM_HOTKEY),
             ui::OnMessage<&LayerDialog::OnSysCommand>(WM_SYSCOMMAND),
+            ui::OnMessage<&LayerDialog::OnDropFiles>(WM_DROPFILES),
         };
         return entries;
     }
@@ -89,6 +95,17 @@ private:
         UnregisterHotKey(m_hWnd, 7);
     }
 
+    void OnDropFiles(HDROP drop) {
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            wchar_t name[MAX_PATH] = {};
+            DragQueryFileW(drop, i, name, MAX_PATH);
+            m_Dropped.push_back(name);
+        }
+        DragFinish(drop);
+        m_bDropHandled = true;
+    }
+
     void OnSysCommand(UINT command, LPARAM) {
         m_SysCommands.push_back(command & 0xFFF0);
         Default();
@@ -125,6 +142,21 @@ TEST(ModalDialog, RoutesClicksMnemonicsAndHotKeysToTheirHandlers) {
     }
     EXPECT_EQ(dialog.m_nPressed, 2);
     EXPECT_EQ(dialog.m_HotKeys, (std::vector<HotKeySeen>{{7, MOD_CONTROL | MOD_ALT, 'K'}}));
+}
+
+TEST(ModalDialog, AHandlerOfOneParameterGetsItAsItsOwnType) {
+    LayerDialog dialog;
+    gui::TempFolder folder;
+    const auto file = folder.Path() / L"dropped.txt";
+    {
+        Running run(dialog);
+        ASSERT_NE(run.window, nullptr);
+        ASSERT_TRUE(gui::DropFiles(run.window, {file}));
+        EXPECT_TRUE(gui::WaitUntil([&] { return dialog.m_bDropHandled.load(); }));
+        PostMessageW(run.window, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(run.thread.WaitForEnd());
+    }
+    EXPECT_EQ(dialog.m_Dropped, (std::vector<std::wstring>{file.wstring()}));
 }
 
 TEST(ModalDialog, PreTranslateMessageSeesKeysBeforeTheControlsDo) {
