@@ -285,7 +285,7 @@ bool Activate(HWND window) {
     SetForegroundWindow(window);
     // Foreground alone is not enough: keys go to the thread's focus, which the window's own thread
     // sets once it has handled its activation.
-    return WaitUntil(
+    const bool active = WaitUntil(
         [&] {
             GUITHREADINFO info{};
             info.cbSize = sizeof info;
@@ -294,6 +294,10 @@ bool Activate(HWND window) {
                    info.hwndActive == window && (info.hwndFocus == window || IsChild(window, info.hwndFocus));
         },
         5s);
+    // Wine then moves the X input focus, and the focus event that comes back resets the keyboard
+    // state to the X server's, releasing modifiers pressed since: let it arrive before any key.
+    std::this_thread::sleep_for(100ms);
+    return active;
 }
 
 void KeyDown(WORD vk) {
