@@ -117,12 +117,13 @@ struct Row {
     double loadNs;
     double loadWithoutHotKeysNs;
     double readFloorNs;
+    double listNs;
     int registered;
 };
 
 Row Measure(int count, const std::vector<HotKeyValue>& pool) {
     const int runs = count >= 100000 ? 2 : 5;
-    Row row{count, 0, 0, 0, 0, 0, 0};
+    Row row{count, 0, 0, 0, 0, 0, 0, 0};
     const double perShortcut = 1e9 / count;
 
     BenchCatalogue plain;
@@ -156,6 +157,10 @@ Row Measure(int count, const std::vector<HotKeyValue>& pool) {
                                         return Seconds([&] { loaded.LoadShortCutList(); });
                                     }) *
                                perShortcut;
+    // The list box's share of a load: filling it once more from the same catalogue.
+    BenchCatalogue listed;
+    listed.LoadShortCutList();
+    row.listNs = Best(runs, [&] { return Seconds([&] { listed.RefreshShortCutList(); }); }) * perShortcut;
     return row;
 }
 
@@ -216,12 +221,12 @@ int main() {
     std::printf("\nPer shortcut, best of several runs (ns); half the shortcuts carry a hot key, taken from\n"
                 "the %zu distinct combinations there are (beyond them the system refuses the rest).\n\n",
                 pool.size());
-    std::printf("%9s %11s %9s %7s | %11s %9s %7s %11s %10s\n", "shortcuts", "save", "floor", "ratio", "load",
-                "floor", "ratio", "no hot keys", "registered");
+    std::printf("%9s %11s %9s %7s | %11s %9s %7s %11s %10s %10s\n", "shortcuts", "save", "floor", "ratio",
+                "load", "floor", "ratio", "no hot keys", "list share", "registered");
     for (const Row& row : rows) {
-        std::printf("%9d %11.0f %9.0f %6.1fx | %11.0f %9.0f %6.1fx %11.0f %10d\n", row.count, row.saveNs,
-                    row.writeFloorNs, row.saveNs / row.writeFloorNs, row.loadNs, row.readFloorNs,
-                    row.loadNs / row.readFloorNs, row.loadWithoutHotKeysNs, row.registered);
+        std::printf("%9d %11.0f %9.0f %6.1fx | %11.0f %9.0f %6.1fx %11.0f %10.0f %10d\n", row.count,
+                    row.saveNs, row.writeFloorNs, row.saveNs / row.writeFloorNs, row.loadNs, row.readFloorNs,
+                    row.loadNs / row.readFloorNs, row.loadWithoutHotKeysNs, row.listNs, row.registered);
     }
     std::printf("\nGrowth of the cost per shortcut (1.0 = linear):\n");
     for (std::size_t i = 1; i < rows.size(); ++i) {
