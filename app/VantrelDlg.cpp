@@ -1,0 +1,297 @@
+#include "VantrelDlg.h"
+
+#include "Directory.h"
+#include "EditDlg.h"
+#include "FileUtil.h"
+#include "TrayIcon.h"
+#include "res/Resource.h"
+#include "ui/MessageBox.h"
+
+#include <shellapi.h>
+
+namespace {
+
+// The system-menu command of the information box; below 0xF000, so the system keeps its own.
+constexpr UINT IDM_ABOUTBOX = 0x0010;
+
+// Where the current shortcut's icon sits, in client pixels.
+constexpr POINT kIconPosition{8, 138};
+constexpr RECT kIconRect{8, 138, 40, 170};
+
+} // namespace
+
+CVantrelDlg::CVantrelDlg(CWnd* parent)
+    : CDialog(IDD_VANTREL_DIALOG, parent), m_bTray(0), m_Popup(m_hWnd),
+      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {
+    m_Popup.Add("&Exit", [this] { return OnMenuExit(); });
+}
+
+CVantrelDlg::~CVantrelDlg() = default;
+
+ui::MessageMap CVantrelDlg::GetMessageMap() const {
+    // The shell's announcement of a new task bar has no fixed number: it is known at run time only.
+    static const ui::MessageMapEntry entries[] = {
+        ui::OnMessage<&CVantrelDlg::OnSysCommand>(WM_SYSCOMMAND),
+        ui::OnMessage<&CVantrelDlg::OnPaint>(WM_PAINT),
+        ui::OnMessage<&CVantrelDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
+        ui::OnCommand<&CVantrelDlg::OnLbnSelchangeListParameter>(LBN_SELCHANGE, IDC_LIST_PARAMETER),
+        ui::OnCommand<&CVantrelDlg::OnBnClickedAdd>(BN_CLICKED, IDC_BUTTON_ADD),
+        ui::OnCommand<&CVantrelDlg::OnBnClickedRemove>(BN_CLICKED, IDC_BUTTON_REMOVE),
+        ui::OnMessage<&CVantrelDlg::OnClose>(WM_CLOSE),
+        ui::OnMessage<&CVantrelDlg::OnTrayNotify>(kTrayNotifyMessage),
+        ui::OnMessage<&CVantrelDlg::OnDestroy>(WM_DESTROY),
+        ui::OnCommand<&CVantrelDlg::OnLbnDblclkList>(LBN_DBLCLK, IDC_LIST_PARAMETER),
+        ui::OnMessage<&CVantrelDlg::OnHotKeyMessage>(WM_HOTKEY),
+        ui::OnCommand<&CVantrelDlg::OnBnClickedEdit>(BN_CLICKED, IDC_BUTTON_EDIT),
+        ui::OnMessage<&CVantrelDlg::OnDropFiles>(WM_DROPFILES),
+        ui::OnMessage<&CVantrelDlg::OnTaskbarCreated>(TaskbarCreatedMessage()),
+    };
+    return entries;
+}
+
+void CVantrelDlg::DoDataExchange(CDataExchange& dx) {
+    CDialog::DoDataExchange(dx);
+    dx.Bind(IDC_LIST_PARAMETER, m_ShortCutListBox);
+    dx.Bind(IDC_STATIC_HOTKEY_TEXT, m_HotKeyText);
+    dx.Bind(IDC_STATIC_NAME_TEXT, m_NameText);
+}
+
+bool CVantrelDlg::UpdateData(bool saveAndValidate) {
+    InvalidateRect(m_hWnd, &kIconRect, TRUE);
+    return CDialog::UpdateData(saveAndValidate);
+}
+
+bool CVantrelDlg::PreTranslateMessage(MSG& message) {
+    const bool ours = m_hWnd && (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd));
+    if (ours && message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) {
+        OnClose();
+        return true;
+    }
+    // Enter launches the shortcut shown, whichever control has the focus; it never presses "&Edit".
+    if (ours && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        OnLbnDblclkListParameter();
+        return true;
+    }
+    return CDialog::PreTranslateMessage(message);
+}
+
+bool CVantrelDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    if (HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE)) {
+        // Read wide: the item's Korean text must not depend on the ANSI code page.
+        wchar_t about[256] = {};
+        if (LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, about, 256) > 0) {
+            AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about);
+        }
+    }
+
+    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    // A missing or unreadable file is logged there; the dialog starts with an empty list.
+    LoadShortCutList();
+    return true;
+}
+
+void CVantrelDlg::OnSysCommand(UINT nID, LPARAM) {
+    const UINT command = nID & 0xFFF0;
+    if (command == IDM_ABOUTBOX) {
+        ShowAboutBox();
+    } else if (command == SC_MINIMIZE) {
+        HideToTray();
+    } else {
+        Default();
+    }
+}
+
+void CVantrelDlg::OnLbnSelchangeListParameter() {
+    const int selection = m_ShortCutListBox.GetCurSel();
+    if (selection == LB_ERR) {
+        return;
+    }
+    if (const ShortCutInfo* record = FindShortCut(m_ShortCutListBox.GetText(selection))) {
+        ShowShortCutInfo(*record);
+    }
+}
+
+void CVantrelDlg::ShowShortCutInfo(const ShortCutInfo& record) {
+    m_NameText.SetWindowText(record.Name);
+    m_HotKeyText.SetWindowText(record.HotKey.ToString());
+    UpdateData(false);
+}
+
+void CVantrelDlg::ClearShortCutInfo() {
+    m_NameText.SetWindowText("");
+    m_HotKeyText.SetWindowText("");
+}
+
+void CVantrelDlg::OnBnClickedAdd() {
+    ShortCutInfo record(m_hWnd);
+    if (EditShortCut(record)) {
+        AddShortCut(record);
+    }
+}
+
+void CVantrelDlg::AddShortCut(const ShortCutInfo& record) {
+    InsertShortCut(record);
+    RefreshShortCutList();
+    SaveShortCutListOrWarn();
+}
+
+void CVantrelDlg::OnBnClickedRemove() {
+    const int selection = m_ShortCutListBox.GetCurSel();
+    if (selection == LB_ERR) {
+        AfxMessageBox("You are not select Shotcut.", MB_OK);
+        return;
+    }
+    if (!RemoveShortCut(m_ShortCutListBox.GetText(selection))) {
+        return;
+    }
+    RefreshShortCutList();
+    ClearShortCutInfo();
+    SaveShortCutListOrWarn();
+}
+
+void CVantrelDlg::OnBnClickedEdit() {
+    const int selection = m_ShortCutListBox.GetCurSel();
+    if (selection == LB_ERR) {
+        AfxMessageBox("You are not select Shortcut.", MB_OK);
+        return;
+    }
+    const std::string key = m_ShortCutListBox.GetText(selection);
+    ShortCutInfo* record = FindShortCut(key);
+    if (record == nullptr) {
+        AfxMessageBox("Not find shortcut Information", MB_OK);
+        return;
+    }
+    if (!EditShortCut(*record)) {
+        return;
+    }
+    if (record->Name != key) {
+        // Moved under its new name; a change of letter case alone moves it too, so that the name the
+        // list and the file show is always the one it is found by.
+        const std::string newName = record->Name;
+        if (ReKeyShortCut(key)) {
+            RefreshShortCutList();
+        }
+        // The list has no selection after the rebuild; the displays follow the record, so that
+        // Enter launches it under its new name.
+        if (const ShortCutInfo* moved = FindShortCut(newName)) {
+            ShowShortCutInfo(*moved);
+        }
+    } else {
+        OnLbnSelchangeListParameter();
+    }
+    SaveShortCutListOrWarn();
+}
+
+bool CVantrelDlg::EditShortCut(ShortCutInfo& record) {
+    // Only an entry of the catalogue can be renamed onto another entry; a new record under a taken
+    // name is simply not inserted.
+    const bool isEntry = FindShortCut(record.Name) == &record;
+
+    EnableHotKeys(false);
+    // The editor writes into a copy, so that the record keeps its values unless the checks pass.
+    ShortCutInfo edited = record;
+    CEditDlg editor(&edited, &m_ShortCutMap, nullptr);
+    const INT_PTR result = editor.DoModal();
+
+    std::string refusal;
+    bool accepted = false;
+    // Only a confirmed editor counts: a dialog that could not be shown, or one ended by a quit
+    // message, changed nothing the user meant.
+    if (result == IDOK) {
+        const ShortCutInfo* holder =
+            isEntry && edited.Name != record.Name ? FindShortCut(edited.Name) : nullptr;
+        if (edited.Name.empty()) {
+            refusal = "This application must have shortcut-name. Please type shortcut-name.";
+        } else if (edited.Path.empty()) {
+            refusal = "This application must have program-path. Please type program-path.";
+        } else if (holder != nullptr && holder != &record) {
+            refusal = "The shortcut-name \"" + edited.Name + "\" is already used by another shortcut. \"" +
+                      record.Name + "\" was not changed.";
+        } else {
+            record.Name = edited.Name;
+            record.Path = edited.Path;
+            record.Parameter = edited.Parameter;
+            record.HotKey.CopyValue(edited.HotKey);
+            accepted = true;
+        }
+    }
+    EnableHotKeys(true);
+
+    if (!refusal.empty()) {
+        AfxMessageBox(refusal, MB_OK);
+    }
+    return accepted;
+}
+
+LRESULT CVantrelDlg::OnClose(WPARAM, LPARAM) {
+    if (AfxMessageBox("Are you really quit?", MB_YESNO) == IDYES) {
+        EndDialog(0);
+    }
+    return 0;
+}
+
+bool CVantrelDlg::OnMenuExit() {
+    PostMessageA(m_hWnd, WM_QUIT, 0, 0);
+    return true;
+}
+
+void CVantrelDlg::OnPaint() {
+    if (IsIconic(m_hWnd)) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(m_hWnd, &paint);
+        SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        RECT client{};
+        GetClientRect(m_hWnd, &client);
+        const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        DrawIcon(dc, x, y, m_hIcon);
+        EndPaint(m_hWnd, &paint);
+    } else {
+        Default();
+    }
+    DrawShortCutIcon();
+}
+
+void CVantrelDlg::DrawShortCutIcon() {
+    const ShortCutInfo* record = FindShortCut(m_NameText.GetWindowText());
+    if (record == nullptr) {
+        return;
+    }
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HICON extracted = ExtractIconA(instance, record->Path.c_str(), 0);
+    // The shell answers 1, not null, for a file that is no icon container at all.
+    const bool obtained = reinterpret_cast<UINT_PTR>(extracted) > 1;
+    HICON icon = nullptr;
+    if (obtained) {
+        icon = extracted;
+    } else if (Orvo::FileUtil::IsFile(record->Path)) {
+        icon = reinterpret_cast<HICON>(SendMessageA(m_hWnd, WM_GETICON, ICON_BIG, 0));
+    } else {
+        icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_FOLDER));
+    }
+    if (HDC dc = GetDC(m_hWnd)) {
+        DrawIcon(dc, kIconPosition.x, kIconPosition.y, icon);
+        ReleaseDC(m_hWnd, dc);
+    }
+    if (obtained) {
+        DestroyIcon(extracted);
+    }
+}
+
+void CVantrelDlg::OnLbnDblclkList() {
+    OnLbnDblclkListParameter();
+}
+
+void CVantrelDlg::SaveShortCutListOrWarn() {
+    if (!SaveShortCutList()) {
+        AfxMessageBox("The shortcut list could not be saved to " +
+                          Orvo::Directory::PathCanonicalizeA(".\\" + m_CfgFileName) +
+                          ". The last change is kept only until Vantrel ends.",
+                      MB_OK | MB_ICONWARNING);
+    }
+}

@@ -1,0 +1,80 @@
+// Minimising hides the main dialog in the notification area; its icon brings it back or offers the
+// tray menu.
+#include "TrayIcon.h"
+#include "VantrelDlg.h"
+#include "res/Resource.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+UINT TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message;
+}
+
+namespace {
+
+// The record's size is the platform's own: 64-bit builds have a larger one than 32-bit ones.
+NOTIFYICONDATAA TrayIconData(HWND window) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = IDR_MAINFRAME;
+    return data;
+}
+
+} // namespace
+
+bool CVantrelDlg::AddTrayIcon() {
+    NOTIFYICONDATAA data = TrayIconData(m_hWnd);
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayNotifyMessage;
+    data.hIcon = m_hIcon;
+    std::strncpy(data.szTip, "Vantrel", sizeof data.szTip - 1);
+    return Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+}
+
+void CVantrelDlg::RemoveTrayIcon() {
+    NOTIFYICONDATAA data = TrayIconData(m_hWnd);
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+void CVantrelDlg::HideToTray() {
+    // A refused icon still hides the window: a second start of the program brings it back.
+    AddTrayIcon();
+    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    ShowWindow(m_hWnd, SW_HIDE);
+    m_bTray = 1;
+}
+
+void CVantrelDlg::RestoreFromTray() {
+    RemoveTrayIcon();
+    ShowWindow(m_hWnd, SW_SHOW);
+    m_bTray = 0;
+}
+
+LRESULT CVantrelDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
+    if (lParam == WM_LBUTTONDBLCLK) {
+        RestoreFromTray();
+    } else if (lParam == WM_RBUTTONDOWN) {
+        m_Popup.Show();
+    }
+    return 0;
+}
+
+LRESULT CVantrelDlg::OnTaskbarCreated(WPARAM, LPARAM) {
+    // A restarted shell has dropped every icon; without ours the hidden window could not come back.
+    if (m_bTray) {
+        AddTrayIcon();
+    }
+    return 0;
+}
+
+LRESULT CVantrelDlg::OnDestroy(WPARAM, LPARAM) {
+    if (m_bTray) {
+        RemoveTrayIcon();
+    }
+    UnregisterAllHotKeys();
+    return 0;
+}

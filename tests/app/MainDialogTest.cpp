@@ -1,0 +1,361 @@
+// The main dialog as a user sees and works it: the list from the catalogue file, the selection
+// display with its icon, Add, Remove and Edit with their messages, and launching.
+#include "DropFiles.h"
+#include "HotKey.h"
+#include "RecordingWindow.h"
+#include "ScreenPixels.h"
+#include "VantrelUnderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+using namespace app_test;
+using namespace std::chrono_literals;
+
+std::string Path(const std::filesystem::path& path) {
+    return Ansi(path.wstring());
+}
+
+// The folder as the launched program sees its current directory.
+std::string FolderOf(const std::filesystem::path& file) {
+    return Path(file.parent_path());
+}
+
+TEST(MainDialog, StartsEmptyWithoutAFile) {
+    Workspace workspace;
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    EXPECT_TRUE(vantrel.Items().empty());
+    EXPECT_EQ(vantrel.Selection(), LB_ERR);
+    // Both displays keep their resource text, a single blank.
+    EXPECT_EQ(vantrel.ShownName(), L" ");
+    EXPECT_EQ(vantrel.ShownHotKey(), L" ");
+    EXPECT_FALSE(workspace.CatalogueExists());
+    gui::SaveScreenshot(vantrel.Main(), L"main-empty.png");
+}
+
+TEST(MainDialog, ListsThePreparedFileInKeyOrder) {
+    Workspace workspace;
+    workspace.WriteCatalogue({ShortCutElement("work", "C:\\w"), ShortCutElement("b", "C:\\b"),
+                              ShortCutElement("Work", "C:\\W"), ShortCutElement("alpha", "C:\\a"),
+                              ShortCutElement("Zeta", "C:\\z")});
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    // Byte order: capitals before small letters, so Work comes before work, Zeta before alpha.
+    EXPECT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Work", L"Zeta", L"alpha", L"b", L"work"}));
+    gui::SaveScreenshot(vantrel.Main(), L"main-with-entries.png");
+}
+
+struct IconCase {
+    const char* name;
+    // Which icon the dialog is to draw for it.
+    enum { kExtracted, kApplication, kFolder } expected;
+};
+
+class SelectionIcon : public ::testing::Test {
+protected:
+    // Where the dialog draws the selected shortcut's icon, on the screen: the part below the list
+    // box. The icon's place is fixed in pixels while the controls are placed in dialog units, so
+    // with this system's dialog font its top rows lie over the list box, which paints over them
+    // whenever it repaints itself.
+    static RECT IconArea(HWND main) {
+        POINT origin{8, 138};
+        ClientToScreen(main, &origin);
+        RECT list{};
+        GetWindowRect(GetDlgItem(main, kList), &list);
+        return {origin.x, std::max(origin.y, list.bottom), origin.x + 32, origin.y + 32};
+    }
+
+    // The icon drawn over what the area shows while no icon is drawn there.
+    static gui::Pixels Expected(const gui::Pixels& background, HICON icon) {
+        // The area shows the icon's lower rows only.
+        const int hidden = 32 - background.height;
+        return gui::DrawnPixels(background, [icon, hidden](HDC dc) { DrawIcon(dc, 0, -hidden, icon); });
+    }
+};
+
+TEST_F(SelectionIcon, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
+    Workspace workspace;
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string program = std::string(windows) + "\\notepad.exe";
+    const std::filesystem::path document = workspace.Folder() / "notes.txt";
+    { std::ofstream(document) << "text"; }
+    workspace.WriteCatalogue({
+        ShortCutElement("Program", program, "", "3|78"),
+        ShortCutElement("Document", Path(document)),
+        ShortCutElement("Folder", Path(workspace.Tools())),
+        ShortCutElement("Missing", Path(workspace.Folder() / "nothing-here.exe")),
+    });
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    ASSERT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program"}));
+
+    HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), program.c_str(), 0);
+    ASSERT_GT(reinterpret_cast<UINT_PTR>(extracted), 1u) << "the system program has an icon to show";
+    HMODULE resources = LoadLibraryExW(VANTREL_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    HICON application = LoadIconW(resources, MAKEINTRESOURCEW(128));
+    HICON folder = LoadIconW(resources, MAKEINTRESOURCEW(132));
+    // Nothing selected yet: the name display names no shortcut, so no icon is drawn.
+    const gui::Pixels background = gui::ScreenPixels(IconArea(vantrel.Main()));
+    ASSERT_GE(background.height, 8) << "too little of the icon lies below the list box to tell it";
+    const gui::Pixels expectedProgram = Expected(background, extracted);
+    const gui::Pixels expectedApplication = Expected(background, application);
+    const gui::Pixels expectedFolder = Expected(background, folder);
+    ASSERT_NE(expectedProgram, expectedApplication);
+    ASSERT_NE(expectedApplication, expectedFolder);
+
+    const struct {
+        int index;
+        std::wstring name;
+        std::wstring hotKey;
+        const gui::Pixels* icon;
+    } cases[] = {
+        {3, L"Program", Wide(Orvo::HotKey::ValueToString({3, 78})), &expectedProgram},
+        {0, L"Document", L"", &expectedApplication},
+        {1, L"Folder", L"", &expectedFolder},
+        {2, L"Missing", L"", &expectedFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantrel.Select(c.index);
+        EXPECT_TRUE(gui::WaitUntil([&] { return vantrel.ShownName() == c.name; }, 5s));
+        EXPECT_EQ(vantrel.ShownHotKey(), c.hotKey);
+        EXPECT_TRUE(
+            gui::WaitUntil([&] { return gui::ScreenPixels(IconArea(vantrel.Main())) == *c.icon; }, 5s));
+        if (c.name == L"Program") {
+            gui::SaveScreenshot(vantrel.Main(), L"main-selection.png");
+        }
+    }
+    DestroyIcon(extracted);
+    FreeLibrary(resources);
+}
+
+TEST(MainDialog, AddWritesTheFileAndItsHotKeyLaunchesFromAnotherWindow) {
+    Workspace workspace;
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    vantrel.Add({L"Recorder", workspace.Recorder().wstring(), L"-v \"two words\"",
+                 Combination{{VK_CONTROL, VK_MENU}, 'J'}});
+    ASSERT_TRUE(gui::WaitUntil([&] { return vantrel.Items() == std::vector<std::wstring>{L"Recorder"}; }));
+    ASSERT_TRUE(gui::WaitUntil(
+        [&] { return workspace.CatalogueText().find("Name=\"Recorder\"") != std::string::npos; }));
+    const std::string text = workspace.CatalogueText();
+    EXPECT_NE(text.find("Path=\"" + Path(workspace.Recorder()) + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Parameter=\"-v &quot;two words&quot;\""), std::string::npos) << text;
+    EXPECT_NE(text.find("HotKey=\"3|74\""), std::string::npos) << text;
+
+    // Another Wine window has the keyboard when the combination is pressed.
+    gui::RecordingWindow other({WM_HOTKEY});
+    ASSERT_TRUE(gui::Activate(other.Handle()));
+    gui::PressCombination({VK_CONTROL, VK_MENU}, 'J');
+    ASSERT_TRUE(workspace.WaitForLaunches(1));
+    EXPECT_EQ(workspace.Launches().front(), (Launch{FolderOf(workspace.Recorder()), "-v \"two words\""}));
+}
+
+TEST(MainDialog, AddWithoutNameOrPathShowsItsMessageAndAddsNothing) {
+    const struct {
+        std::wstring name;
+        std::wstring path;
+        std::wstring message;
+    } cases[] = {
+        {L"", L"C:\\x.exe", L"This application must have shortcut-name. Please type shortcut-name."},
+        {L"Named", L"", L"This application must have program-path. Please type program-path."},
+    };
+    Workspace workspace;
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    for (const auto& c : cases) {
+        vantrel.Add({c.name, c.path, L"", std::nullopt});
+        EXPECT_EQ(vantrel.AnswerMessageBox(), c.message);
+        EXPECT_TRUE(vantrel.Items().empty());
+    }
+    EXPECT_FALSE(workspace.CatalogueExists());
+}
+
+TEST(MainDialog, RemoveAndEditWithNothingSelectedShowTheirMessages) {
+    Workspace workspace;
+    workspace.WriteCatalogue({ShortCutElement("One", "C:\\one.exe")});
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    vantrel.ClickButton(kRemove);
+    EXPECT_EQ(vantrel.AnswerMessageBox(), L"You are not select Shotcut.");
+    vantrel.ClickButton(kEdit);
+    EXPECT_EQ(vantrel.AnswerMessageBox(), L"You are not select Shortcut.");
+    EXPECT_EQ(vantrel.Items(), std::vector<std::wstring>{L"One"});
+}
+
+TEST(MainDialog, RemoveTakesTheSelectedEntryOutOfListAndFile) {
+    Workspace workspace;
+    workspace.WriteCatalogue(
+        {ShortCutElement("One", "C:\\one.exe", "", "3|75"), ShortCutElement("Two", "C:\\two.exe")});
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    vantrel.Select(0);
+    ASSERT_TRUE(gui::WaitUntil([&] { return vantrel.ShownName() == L"One"; }));
+    vantrel.ClickButton(kRemove);
+    ASSERT_TRUE(gui::WaitUntil([&] { return vantrel.Items() == std::vector<std::wstring>{L"Two"}; }));
+    EXPECT_EQ(vantrel.ShownName(), L"");
+    EXPECT_EQ(vantrel.ShownHotKey(), L"");
+    EXPECT_EQ(vantrel.Selection(), LB_ERR);
+    ASSERT_TRUE(gui::WaitUntil([&] { return workspace.CatalogueText().find("One") == std::string::npos; }));
+    EXPECT_NE(workspace.CatalogueText().find("Name=\"Two\""), std::string::npos);
+    // Its combination is free again for other programs.
+    gui::RecordingWindow other({});
+    EXPECT_TRUE(RegisterHotKey(other.Handle(), 1, MOD_CONTROL | MOD_ALT, 'K'));
+    UnregisterHotKey(other.Handle(), 1);
+}
+
+TEST(MainDialog, EditRenamesAndTheDisplaysFollowSoEnterLaunchesIt) {
+    Workspace workspace;
+    workspace.WriteCatalogue({ShortCutElement("Old", Path(workspace.Recorder()), "first"),
+                              ShortCutElement("Other", "C:\\other.exe")});
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    vantrel.Select(0);
+    vantrel.ClickButton(kEdit);
+    HWND editor = vantrel.WaitForEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(gui::ControlText(editor, kEditorName), L"Old");
+    EXPECT_EQ(gui::ControlText(editor, kEditorParameter), L"first");
+    vantrel.FillEditor(editor, {L"Renamed", workspace.Recorder().wstring(), L"second", std::nullopt});
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        return vantrel.Items() == std::vector<std::wstring>{L"Other", L"Renamed"};
+    }));
+    EXPECT_EQ(vantrel.ShownName(), L"Renamed");
+    ASSERT_TRUE(gui::WaitUntil(
+        [&] { return workspace.CatalogueText().find("Name=\"Renamed\"") != std::string::npos; }));
+    EXPECT_EQ(workspace.CatalogueText().find("Old"), std::string::npos);
+
+    vantrel.Activate();
+    gui::PressKey(VK_RETURN);
+    ASSERT_TRUE(workspace.WaitForLaunches(1));
+    EXPECT_EQ(workspace.Launches().front().arguments, "second");
+}
+
+TEST(MainDialog, RefusedEditsKeepTheRecordAsItWas) {
+    Workspace workspace;
+    workspace.WriteCatalogue({ShortCutElement("Keep", Path(workspace.Recorder()), "kept"),
+                              ShortCutElement("Taken", "C:\\taken.exe", "other")});
+    const std::string before = workspace.CatalogueText();
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    const struct {
+        std::wstring name;
+        std::wstring path;
+        std::wstring message;
+    } cases[] = {
+        {L"Keep", L"", L"This application must have program-path. Please type program-path."},
+        {L"", L"C:\\new.exe", L"This application must have shortcut-name. Please type shortcut-name."},
+        {L"Taken", L"C:\\new.exe",
+         L"The shortcut-name \"Taken\" is already used by another shortcut. \"Keep\" was not changed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        vantrel.Select(0);
+        vantrel.ClickButton(kEdit);
+        HWND editor = vantrel.WaitForEditor();
+        ASSERT_NE(editor, nullptr);
+        vantrel.FillEditor(editor, {c.name, c.path, L"changed", std::nullopt});
+        EXPECT_EQ(vantrel.AnswerMessageBox(), c.message);
+        EXPECT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Keep", L"Taken"}));
+    }
+    // Nothing was saved, and the record still opens what it opened, with its parameters.
+    EXPECT_EQ(workspace.CatalogueText(), before);
+    vantrel.Select(0);
+    vantrel.Activate();
+    gui::PressKey(VK_RETURN);
+    ASSERT_TRUE(workspace.WaitForLaunches(1));
+    EXPECT_EQ(workspace.Launches().front(), (Launch{FolderOf(workspace.Recorder()), "kept"}));
+}
+
+TEST(MainDialog, EnterLaunchesTheShownEntryEvenWithAddFocused) {
+    Workspace workspace;
+    workspace.WriteCatalogue({ShortCutElement("Rec", Path(workspace.Recorder()), "by enter")});
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    vantrel.Select(0);
+    // Tab moves the focus from the list to "&Add".
+    gui::PressKey(VK_TAB);
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(vantrel.Main(), nullptr), &info) &&
+               info.hwndFocus == vantrel.Control(kAdd);
+    }));
+    gui::PressKey(VK_RETURN);
+    ASSERT_TRUE(workspace.WaitForLaunches(1));
+    EXPECT_EQ(workspace.Launches().front(), (Launch{FolderOf(workspace.Recorder()), "by enter"}));
+    // No editor opened: Enter did not press the button.
+    EXPECT_EQ(gui::FindTopWindow(vantrel.Process().Id(), L"#32770", L"Edit Shortcut"), nullptr);
+    vantrel.DoubleClickItem(0);
+    EXPECT_TRUE(workspace.WaitForLaunches(2));
+}
+
+TEST(MainDialog, DroppedFileOpensTheEditorPrefilled) {
+    Workspace workspace;
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    ASSERT_TRUE(gui::DropFiles(vantrel.Main(), {workspace.Recorder()}));
+    HWND editor = vantrel.WaitForEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(gui::ControlText(editor, kEditorName), L"recorder.exe");
+    EXPECT_EQ(gui::ControlText(editor, kEditorPath), workspace.Recorder().wstring());
+    EXPECT_EQ(gui::ControlText(editor, kEditorParameter), L"");
+    EXPECT_EQ(gui::ControlText(editor, kEditorHotKey), L"");
+    gui::Click(gui::CentreOf(GetDlgItem(editor, kEditorOk)));
+    ASSERT_TRUE(
+        gui::WaitUntil([&] { return vantrel.Items() == std::vector<std::wstring>{L"recorder.exe"}; }));
+    EXPECT_TRUE(gui::WaitUntil(
+        [&] { return workspace.CatalogueText().find("Name=\"recorder.exe\"") != std::string::npos; }));
+
+    ASSERT_TRUE(gui::DropFiles(vantrel.Main(), {workspace.Recorder(), workspace.Catalogue()}));
+    EXPECT_EQ(vantrel.AnswerMessageBox(), L"This application is not support multi-file drag & drop");
+    EXPECT_EQ(vantrel.Items(), std::vector<std::wstring>{L"recorder.exe"});
+}
+
+TEST(MainDialog, SystemMenuShowsWhereTheFilesAre) {
+    Workspace workspace;
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    vantrel.Activate();
+    gui::PressCombination({VK_MENU}, VK_SPACE);
+    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3s));
+    // Its item is the menu's last: Up from the first wraps round to it. (Wine's own "About Wine"
+    // shares the mnemonic A.)
+    gui::PressKey(VK_UP);
+    gui::PressKey(VK_RETURN);
+    const std::wstring text = vantrel.AnswerMessageBox();
+    EXPECT_NE(text.find(L"Vantrel 1."), std::wstring::npos) << text;
+    EXPECT_NE(text.find(workspace.Catalogue().wstring()), std::wstring::npos) << text;
+    EXPECT_NE(text.find((workspace.Folder() / "Log").wstring()), std::wstring::npos) << text;
+}
+
+TEST(MainDialog, AFailedSaveIsToldOncePerChange) {
+    Workspace workspace;
+    workspace.WriteCatalogue({ShortCutElement("Kept", "C:\\kept.exe")});
+    const std::string before = workspace.CatalogueText();
+    SetFileAttributesW(workspace.Catalogue().c_str(), FILE_ATTRIBUTE_READONLY);
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    ASSERT_EQ(vantrel.Items(), std::vector<std::wstring>{L"Kept"});
+    vantrel.Add({L"New", L"C:\\new.exe", L"", std::nullopt});
+    const std::wstring text = vantrel.AnswerMessageBox();
+    EXPECT_NE(text.find(L"could not be saved"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(workspace.Catalogue().wstring()), std::wstring::npos) << text;
+    EXPECT_FALSE(gui::WaitUntil([&] { return vantrel.MessageBoxShown(); }, 500ms))
+        << "one message per change";
+    // The change stays in the running program; the file is as it was.
+    EXPECT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Kept", L"New"}));
+    EXPECT_EQ(workspace.CatalogueText(), before);
+    SetFileAttributesW(workspace.Catalogue().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "VantrelUnderTest.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace app_test {
+
+using namespace std::chrono_literals;
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Ansi(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr,
+                        nullptr);
+    return ansi;
+}
+
+Workspace::Workspace() {
+    std::filesystem::create_directories(Tools());
+    std::filesystem::copy_file(RECORDER_EXE, Recorder());
+}
+
+std::string ShortCutElement(const std::string& name, const std::string& path, const std::string& parameter,
+                            const std::string& hotKey) {
+    return "<ShortCut Path=\"" + path + "\" Name=\"" + name + "\" Parameter=\"" + parameter + "\" HotKey=\"" +
+           hotKey + "\"/>";
+}
+
+void Workspace::WriteCatalogue(const std::vector<std::string>& shortCutElements) const {
+    std::ofstream out(Catalogue(), std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\n";
+    for (const auto& element : shortCutElements) {
+        out << element << "\r\n";
+    }
+    out << "</ShortCutList>\r\n";
+}
+
+std::string Workspace::CatalogueText() const {
+    std::ifstream in(Catalogue(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Workspace::CatalogueExists() const {
+    return std::filesystem::exists(Catalogue());
+}
+
+std::vector<Launch> Workspace::Launches() const {
+    std::vector<Launch> launches;
+    std::ifstream in(Tools() / "launches.txt", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto bar = line.find('|');
+        if (bar != std::string::npos) {
+            launches.push_back({line.substr(0, bar), line.substr(bar + 1)});
+        }
+    }
+    return launches;
+}
+
+bool Workspace::WaitForLaunches(std::size_t count, gui::Timeout timeout) const {
+    return gui::WaitUntil([&] { return Launches().size() >= count; }, timeout);
+}
+
+Vantrel::Vantrel(const Workspace& workspace)
+    : process_(std::make_unique<gui::Process>(VANTREL_EXE, L"", workspace.Folder())) {
+    if (process_->Started()) {
+        main_ = gui::WaitForWindow(process_->Id(), L"#32770", L"Vantrel");
+    }
+}
+
+std::vector<std::wstring> Vantrel::Items() const {
+    return gui::ListBoxItems(Control(kList));
+}
+
+int Vantrel::Selection() const {
+    return static_cast<int>(SendMessageW(Control(kList), LB_GETCURSEL, 0, 0));
+}
+
+POINT Vantrel::ItemCentre(int index) const {
+    HWND list = Control(kList);
+    const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    POINT point{20, (index - top) * height + height / 2};
+    ClientToScreen(list, &point);
+    return point;
+}
+
+void Vantrel::Select(int index) {
+    Activate();
+    gui::Click(ItemCentre(index));
+    gui::WaitUntil([&] { return Selection() == index; });
+}
+
+void Vantrel::DoubleClickItem(int index) {
+    Activate();
+    gui::DoubleClick(ItemCentre(index));
+}
+
+void Vantrel::ClickButton(int id) {
+    Activate();
+    gui::Click(gui::CentreOf(Control(id)));
+}
+
+bool Vantrel::Activate() const {
+    return gui::Activate(main_);
+}
+
+HWND Vantrel::WaitForEditor() const {
+    return gui::WaitForWindow(process_->Id(), L"#32770", L"Edit Shortcut");
+}
+
+namespace {
+
+// The control that has the keyboard focus in the window's thread.
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+} // namespace
+
+void Vantrel::FillEditor(HWND editor, const EditorInput& input, bool confirm) {
+    gui::Activate(editor);
+    const auto type = [&](int field, const std::wstring& text) {
+        gui::Click(gui::CentreOf(GetDlgItem(editor, field)));
+        gui::WaitUntil([&] { return FocusOf(editor) == GetDlgItem(editor, field); }, 3s);
+        // Select what the field holds, so that typing replaces it.
+        gui::PressCombination({VK_CONTROL}, 'A');
+        gui::PressKey(VK_DELETE);
+        gui::TypeText(text);
+        gui::WaitUntil([&] { return gui::ControlText(editor, field) == text; });
+    };
+    type(kEditorName, input.name);
+    type(kEditorPath, input.path);
+    type(kEditorParameter, input.parameter);
+    if (input.hotKey) {
+        HWND field = GetDlgItem(editor, kEditorHotKey);
+        gui::Click(gui::CentreOf(field));
+        gui::WaitUntil([&] { return FocusOf(editor) == field; }, 3s);
+        const std::wstring before = gui::WindowText(field);
+        const auto& modifiers = input.hotKey->modifiers;
+        for (WORD modifier : modifiers) {
+            gui::KeyDown(modifier);
+        }
+        // A user holds the modifiers a while before the key. Under Wine a key that followed its
+        // modifiers at once was at times read without them (the program's thread still had the
+        // state of the keys from a moment before).
+        std::this_thread::sleep_for(120ms);
+        gui::PressKey(input.hotKey->key);
+        // The capture reads the modifiers while it handles the key: they stay down until it has.
+        gui::WaitUntil([&] { return gui::WindowText(field) != before; }, 3s);
+        for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
+            gui::KeyUp(*modifier);
+        }
+    }
+    if (confirm) {
+        gui::Click(gui::CentreOf(GetDlgItem(editor, kEditorOk)));
+    }
+}
+
+void Vantrel::Add(const EditorInput& input) {
+    ClickButton(kAdd);
+    FillEditor(WaitForEditor(), input);
+}
+
+namespace {
+
+struct BoxQuery {
+    DWORD processId;
+    HWND main;
+    HWND found;
+};
+
+// The program's message boxes carry the main dialog's caption and class: any other such window.
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
+    auto* query = reinterpret_cast<BoxQuery*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    wchar_t className[64] = {};
+    GetClassNameW(hwnd, className, 64);
+    if (processId == query->processId && hwnd != query->main && IsWindowVisible(hwnd) &&
+        std::wstring(className) == L"#32770" && gui::WindowText(hwnd) == L"Vantrel") {
+        query->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindMessageBox(DWORD processId, HWND main) {
+    BoxQuery query{processId, main, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+} // namespace
+
+HWND Vantrel::WaitForMessageBox(gui::Timeout timeout) const {
+    HWND box = nullptr;
+    gui::WaitUntil([&] { return (box = FindMessageBox(process_->Id(), main_)) != nullptr; }, timeout);
+    return box;
+}
+
+std::wstring Vantrel::AnswerMessageBox(int button) {
+    HWND box = WaitForMessageBox();
+    if (box == nullptr) {
+        return L"(no message box)";
+    }
+    const std::wstring text = gui::MessageBoxText(box);
+    gui::AnswerMessageBox(box, button);
+    gui::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    return text;
+}
+
+bool Vantrel::MessageBoxShown() const {
+    return FindMessageBox(process_->Id(), main_) != nullptr;
+}
+
+void Vantrel::Minimise() {
+    Activate();
+    // Alt+Space opens the system menu; its "Minimize" item has the mnemonic n.
+    gui::PressCombination({VK_MENU}, VK_SPACE);
+    gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3s);
+    gui::PressKey('N');
+    gui::WaitUntil([&] { return !Visible(); });
+}
+
+} // namespace app_test
