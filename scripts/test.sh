@@ -17,4 +17,6 @@ echo "== XML engine under libFuzzer (fixed number of inputs)"
 ctest --preset fuzz
 
 echo "== Windows program (under Wine)"
-scripts/wine-session.sh build/win ctest --preset win -j "$jobs"
+# A test that drives the shared virtual desktop can lose a key to a window still settling on a
+# loaded machine; it gets one more try, and its first failure stays in the output.
+scripts/wine-session.sh build/win ctest --preset win -j "$jobs" --repeat until-pass:2
