@@ -142,14 +142,29 @@ TEST_F(CatalogueFileTest, AHandEditedFileLoadsWhateverItsFormWithTheFirstOfAName
               "  <ShortCut name=\"lower-case attribute\"/>\n"
               "</ShortCutList>");
     ASSERT_TRUE(catalogue.LoadShortCutList());
-    // Texts arrive in the ANSI code page (1252 here); a missing Name is the empty name, and an
+    // Texts arrive in the ANSI code page; a missing Name is the empty name, and an
     // attribute spelt in another case is no attribute.
+    // Under 949 the two Latin letters have no place and become their nearest (best-fit) letters.
+    const std::string converted = GetACP() == 949 ? "Cafe & bar" : "Caf\xE9 & b\xE4r";
     EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{"", "C:\\nameless.exe", "", {}, false},
-                                                      {"Caf\xE9 & b\xE4r", "C:\\x.exe", "", {}, false},
+                                                      {converted, "C:\\x.exe", "", {}, false},
                                                       {"Dup", "C:\\first.exe", "", {kMods, 'O'}, true}}));
     // The dropped duplicate registered nothing.
     EXPECT_TRUE(RegisterHotKey(nullptr, 0xBFF2, kMods, 'P'));
     UnregisterHotKey(nullptr, 0xBFF2);
+}
+
+TEST_F(CatalogueFileTest, TextInTheAnsiCodePageIsStoredAsUtf8AndReadsBackTheSame) {
+    const bool korean = GetACP() == 949;
+    // "Hangul" in code page 949, or two Latin letters in 1252.
+    const std::string name = korean ? "\xC7\xD1\xB1\xDB" : "Caf\xE9 \xC5";
+    const std::string utf8 = korean ? "\xED\x95\x9C\xEA\xB8\x80" : "Caf\xC3\xA9 \xC3\x85";
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record(name, {}, "C:\\" + name + "\\x.exe", name)));
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_NE(File().find("Name=\"" + utf8 + "\""), std::string::npos);
+    CatalogueWindow next;
+    ASSERT_TRUE(next.LoadShortCutList());
+    EXPECT_EQ(Entries(next), (std::vector<Entry>{{name, "C:\\" + name + "\\x.exe", name, {}, false}}));
 }
 
 TEST_F(CatalogueFileTest, TheListMayBeAChildOfTheRoot) {
