@@ -349,4 +349,20 @@ TEST_F(EditorTest, FileDialogStartsInThePathAndLeavesTheCurrentDirectory) {
     EXPECT_EQ(record.Name, "Doc");
 }
 
+TEST_F(EditorTest, TextsTravelInTheAnsiCodePage) {
+    const bool korean = GetACP() == 949;
+    // "메모" in code page 949; the same bytes are four Latin letters in 1252.
+    const std::string memo = "\xB8\xDE\xB8\xF0";
+    ShortCutInfo& record = AddRecord(memo, "C:\\Memo", "", {});
+    ASSERT_NE(Open(record), nullptr);
+    EXPECT_EQ(Text(IDC_EDIT_NAME), korean ? L"\uBA54\uBAA8" : L"\u00B8\u00DE\u00B8\u00F0");
+    EXPECT_EQ(Text(IDC_STATIC_ERASE), L"\u2190 To Erase");
+    Retype(IDC_EDIT_PARAMETER, L"\uBA54\uBAA8");
+    PressCombination({VK_MENU}, 'O');
+    EXPECT_EQ(Result(), IDOK);
+    EXPECT_EQ(record.Name, memo);
+    // A character the code page lacks cannot be kept in an 8-bit text.
+    EXPECT_EQ(record.Parameter, korean ? memo : "??");
+}
+
 } // namespace
