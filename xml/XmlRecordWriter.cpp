@@ -16,13 +16,12 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 // No character of an ANSI code page takes more than three bytes in UTF-8.
 constexpr std::size_t kUtf8BytesPerByte = 3;
 
-// Text in the ANSI code page, in UTF-8.
-bool ToUtf8(std::string_view text, std::string& utf8) {
-    utf8.resize(text.size() * kUtf8BytesPerByte);
+// Text in the ANSI code page, in UTF-8, written into buffer (which only ever grows); empty on failure.
+std::string_view ToUtf8(std::string_view text, std::string& buffer) {
+    buffer.resize(std::max(buffer.size(), text.size() * kUtf8BytesPerByte));
     const auto written = Encoding::ConvertText("", "UTF-8", text.data(), static_cast<int>(text.size()),
-                                               utf8.data(), static_cast<int>(utf8.size()));
-    utf8.resize(static_cast<std::size_t>(written.length));
-    return written.length > 0;
+                                               buffer.data(), static_cast<int>(buffer.size()));
+    return std::string_view(buffer).substr(0, static_cast<std::size_t>(written.length));
 }
 
 // Every LF reaches the file as CR LF, as the file format has always had it from a stream in text
@@ -70,11 +69,12 @@ bool XmlRecordWriter::Close() {
     m_file.Write(lines);
     // Pieces end after an LF, which is never the trail byte of a double-byte character.
     const std::string_view text = m_doc.Text();
-    std::string utf8;
+    std::string buffer;
     for (std::size_t pos = 0, end = 0; pos < text.size(); pos = end) {
         end = text.find('\n', std::min(text.size(), pos + kPieceBytes) - 1);
         end = end == std::string_view::npos ? text.size() : end + 1;
-        if (!ToUtf8(text.substr(pos, end - pos), utf8)) {
+        const std::string_view utf8 = ToUtf8(text.substr(pos, end - pos), buffer);
+        if (utf8.empty()) {
             return false; // the file keeps its old content
         }
         WithTextModeLineEnds(utf8, lines);
