@@ -316,6 +316,18 @@ TEST(MainDialog, DroppedFileOpensTheEditorPrefilled) {
     EXPECT_TRUE(gui::WaitUntil(
         [&] { return workspace.CatalogueText().find("Name=\"recorder.exe\"") != std::string::npos; }));
 
+    // A folder is named by its own name; cancelling the editor adds nothing and writes nothing.
+    const std::string saved = workspace.CatalogueText();
+    ASSERT_TRUE(gui::DropFiles(vantrel.Main(), {workspace.Tools()}));
+    editor = vantrel.WaitForEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(gui::ControlText(editor, kEditorName), L"Tools");
+    EXPECT_EQ(gui::ControlText(editor, kEditorPath), workspace.Tools().wstring());
+    gui::Click(gui::CentreOf(GetDlgItem(editor, kEditorCancel)));
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(editor); }));
+    EXPECT_EQ(vantrel.Items(), std::vector<std::wstring>{L"recorder.exe"});
+    EXPECT_EQ(workspace.CatalogueText(), saved);
+
     ASSERT_TRUE(gui::DropFiles(vantrel.Main(), {workspace.Recorder(), workspace.Catalogue()}));
     EXPECT_EQ(vantrel.AnswerMessageBox(), L"This application is not support multi-file drag & drop");
     EXPECT_EQ(vantrel.Items(), std::vector<std::wstring>{L"recorder.exe"});
