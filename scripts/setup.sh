@@ -8,6 +8,8 @@ packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-dev
     g++-mingw-w64-x86-64-posix mingw-w64-tools
     wine wine64 xvfb xdotool x11-utils imagemagick locales
+    # Wine draws the resources' Korean texts, and everything under code page 949, only with a Korean font.
+    fonts-nanum
     googletest libgtest-dev libbenchmark-dev
     # Peers for the benchmarks only; the program does not use them.
     libspdlog-dev libpugixml-dev librapidxml-dev libtinyxml2-dev
