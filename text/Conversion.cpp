@@ -72,6 +72,17 @@ int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes,
     return written;
 }
 
+std::wstring AnsiToWide(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
 #else
 
 bool HasCodePage(unsigned codePage) {

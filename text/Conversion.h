@@ -8,6 +8,11 @@
 // terminating zero. With a room of 0 only the needed count is returned. The result 0 means failure:
 // no input, too little room, or a code page the system lacks. Code page 0 is the ANSI code page.
 
+#ifdef _WIN32
+#include <string>
+#include <string_view>
+#endif
+
 namespace Text {
 
 // Whether the system can convert text of this code page.
@@ -24,5 +29,10 @@ int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, i
 // knows one ("best fit"), else '?'; usedDefault, when given, tells whether '?' was needed.
 int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
               bool* usedDefault = nullptr);
+
+#ifdef _WIN32
+// Text of the ANSI code page as the wide string that the system's wide calls take.
+std::wstring AnsiToWide(std::string_view text);
+#endif
 
 } // namespace Text

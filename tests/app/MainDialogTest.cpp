@@ -1,5 +1,6 @@
 // The main dialog as a user sees and works it: the list from the catalogue file, the selection
 // display with its icon, Add, Remove and Edit with their messages, and launching.
+#include "Conversion.h"
 #include "DropFiles.h"
 #include "HotKey.h"
 #include "RecordingWindow.h"
@@ -118,7 +119,7 @@ TEST_F(SelectionIcon, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
         std::wstring hotKey;
         const gui::Pixels* icon;
     } cases[] = {
-        {3, L"Program", Wide(Orvo::HotKey::ValueToString({3, 78})), &expectedProgram},
+        {3, L"Program", Text::AnsiToWide(Orvo::HotKey::ValueToString({3, 78})), &expectedProgram},
         {0, L"Document", L"", &expectedApplication},
         {1, L"Folder", L"", &expectedFolder},
         {2, L"Missing", L"", &expectedFolder},

@@ -124,7 +124,6 @@ private:
 };
 
 // Text conversion for comparing what the program shows with what was typed.
-std::wstring Wide(const std::string& text);
 std::string Ansi(const std::wstring& text);
 
 } // namespace app_test

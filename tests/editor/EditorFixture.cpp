@@ -44,14 +44,6 @@ std::string SystemKeyName(UINT vk) {
     return name;
 }
 
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(text.size() * 2 + 1, L'\0');
-    const int length =
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    wide.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
-    return wide;
-}
-
 EditorTest::EditorTest() {
     wchar_t current[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, current);

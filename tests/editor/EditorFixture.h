@@ -67,5 +67,3 @@ private:
     std::optional<gui::WindowThread> thread_;
     HWND dialog_ = nullptr;
 };
-
-std::wstring Wide(const std::string& text);

@@ -1,5 +1,6 @@
 // The shortcut editor as a user works it: fields typed into, combinations pressed in the hot key
 // field, buttons, mnemonics, the folder browser and the file dialog; then the record is checked.
+#include "Conversion.h"
 #include "EditorFixture.h"
 #include "OwnErrorLog.h"
 #include "res/Resource.h"
@@ -42,7 +43,7 @@ TEST_F(EditorTest, ShowsTheRecordAndEndsWithoutChangeWhenCancelled) {
         EXPECT_EQ(Text(IDC_EDIT_NAME), L"Tools");
         EXPECT_EQ(Text(IDC_EDIT_PATH), L"C:\\Tools\\app.exe");
         EXPECT_EQ(Text(IDC_EDIT_PARAMETER), L"-v");
-        EXPECT_EQ(Text(IDC_EDIT_HOTKEY), Wide("Ctrl + " + SystemKeyName('Q')));
+        EXPECT_EQ(Text(IDC_EDIT_HOTKEY), Text::AnsiToWide("Ctrl + " + SystemKeyName('Q')));
         EXPECT_EQ(Focused(), Control(IDC_EDIT_NAME));
 
         Retype(IDC_EDIT_NAME, L"Renamed");
@@ -50,7 +51,7 @@ TEST_F(EditorTest, ShowsTheRecordAndEndsWithoutChangeWhenCancelled) {
         Retype(IDC_EDIT_PARAMETER, L"--quiet");
         Focus(IDC_EDIT_HOTKEY);
         PressCombination({VK_CONTROL, VK_SHIFT}, 'Z');
-        EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide("Ctrl Shift + " + SystemKeyName('Z'))));
+        EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide("Ctrl Shift + " + SystemKeyName('Z'))));
 
         way.cancel(*this);
         EXPECT_EQ(Result(), IDCANCEL);
@@ -106,7 +107,7 @@ TEST_F(EditorTest, ScreenshotsOfTheEditorEmptyAndFilled) {
     ASSERT_NE(Open(Record("Mail")), nullptr);
     Focus(IDC_EDIT_HOTKEY);
     PressCombination({VK_CONTROL, VK_MENU, VK_SHIFT}, VK_F9);
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide("Alt Ctrl Shift + " + SystemKeyName(VK_F9))));
+    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide("Alt Ctrl Shift + " + SystemKeyName(VK_F9))));
     EXPECT_TRUE(Screenshot(L"editor-filled.png"));
     PressKey(VK_ESCAPE);
     EXPECT_EQ(Result(), IDCANCEL);
@@ -137,7 +138,7 @@ TEST_F(CaptureTest, CtrlShiftF5PressedAndReleasedInReverseOrder) {
     KeyUp(VK_F5);
     KeyUp(VK_SHIFT);
     KeyUp(VK_CONTROL);
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide("Ctrl Shift + " + SystemKeyName(VK_F5))));
+    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide("Ctrl Shift + " + SystemKeyName(VK_F5))));
     EXPECT_EQ(Confirm(), (HotKeyValue{MOD_CONTROL | MOD_SHIFT, VK_F5}));
     // The key's down and up were each captured, each after releasing the never registered copy.
     const std::string notRegistered = "Orvo::HotKey::Unregister Not Registered HotKey. Hwnd [0] CtrlID [" +
@@ -152,7 +153,7 @@ TEST_F(CaptureTest, AModifierAloneChangesNothing) {
         PressKey(modifier);
         // Something visible after it, so that the modifier's own messages have surely been handled.
         Retype(IDC_EDIT_PARAMETER, L"-w");
-        EXPECT_EQ(Text(IDC_EDIT_HOTKEY), Wide("Ctrl + " + SystemKeyName('Q')));
+        EXPECT_EQ(Text(IDC_EDIT_HOTKEY), Text::AnsiToWide("Ctrl + " + SystemKeyName('Q')));
         EXPECT_EQ(Confirm(), (HotKeyValue{MOD_CONTROL, 'Q'}));
     }
 }
@@ -175,7 +176,7 @@ TEST_F(CaptureTest, BackspaceErasesWithOrWithoutModifiers) {
 TEST_F(CaptureTest, DeleteIsCapturedLikeAnyKey) {
     OpenInField();
     PressKey(VK_DELETE);
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide(SystemKeyName(VK_DELETE))));
+    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide(SystemKeyName(VK_DELETE))));
     EXPECT_EQ(Confirm(), (HotKeyValue{0, VK_DELETE}));
 }
 
@@ -183,17 +184,17 @@ TEST_F(CaptureTest, ReleasingCtrlBeforeXLeavesXAlone) {
     OpenInField();
     KeyDown(VK_CONTROL);
     KeyDown('X');
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide("Ctrl + " + SystemKeyName('X'))));
+    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide("Ctrl + " + SystemKeyName('X'))));
     KeyUp(VK_CONTROL);
     KeyUp('X');
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide(SystemKeyName('X'))));
+    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide(SystemKeyName('X'))));
     EXPECT_EQ(Confirm(), (HotKeyValue{0, 'X'}));
 }
 
 TEST_F(CaptureTest, CtrlAltWithAKeyIsShownAltCtrlPlusTheKey) {
     OpenInField();
     PressCombination({VK_CONTROL, VK_MENU}, 'K');
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide("Alt Ctrl + " + SystemKeyName('K'))));
+    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide("Alt Ctrl + " + SystemKeyName('K'))));
     EXPECT_EQ(Confirm(), (HotKeyValue{MOD_CONTROL | MOD_ALT, 'K'}));
 }
 
@@ -221,7 +222,7 @@ TEST_F(CaptureTest, TabIsCapturedAndMovesTheFocusOn) {
     OpenInField();
     PressKey(VK_TAB);
     EXPECT_TRUE(gui::WaitUntil([&] { return Focused() == Control(IDC_BUTTON_OK); }));
-    EXPECT_EQ(Text(IDC_EDIT_HOTKEY), Wide(SystemKeyName(VK_TAB)));
+    EXPECT_EQ(Text(IDC_EDIT_HOTKEY), Text::AnsiToWide(SystemKeyName(VK_TAB)));
     EXPECT_EQ(Confirm(), (HotKeyValue{0, VK_TAB}));
 }
 
@@ -243,7 +244,7 @@ TEST_F(CaptureTest, EscapeIsCapturedAndCancels) {
 TEST_F(CaptureTest, AltWithALetterPressesTheButtonInsteadOfBeingCaptured) {
     OpenInField();
     PressKey(VK_F7);
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Wide(SystemKeyName(VK_F7))));
+    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide(SystemKeyName(VK_F7))));
     EXPECT_EQ(Confirm(), (HotKeyValue{0, VK_F7}));
 }
 
