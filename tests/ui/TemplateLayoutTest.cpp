@@ -27,8 +27,8 @@ struct ControlSpec {
 constexpr DWORD kNoType = 0;
 
 // The dialog manager converts a control's origin and its size each on their own, as here.
-RECT InDialogUnits(HWND dialog, const RECT& spec) {
-    RECT r = spec;
+RECT InDialogUnits(HWND dialog, const RECT& units) {
+    RECT r = units;
     MapDialogRect(dialog, &r);
     return {r.left, r.top, r.left + r.right, r.top + r.bottom};
 }
@@ -92,29 +92,29 @@ private:
 void ExpectLayout(HWND dialog, const std::vector<ControlSpec>& controls) {
     HWND child = GetWindow(dialog, GW_CHILD);
     std::vector<int> tabOrder;
-    for (const ControlSpec& spec : controls) {
-        SCOPED_TRACE(spec.id);
+    for (const ControlSpec& listed : controls) {
+        SCOPED_TRACE(listed.id);
         // Template order is creation order, first child first.
         ASSERT_NE(child, nullptr);
-        EXPECT_EQ(GetDlgCtrlID(child), spec.id);
-        HWND control = GetDlgItem(dialog, spec.id);
+        EXPECT_EQ(GetDlgCtrlID(child), listed.id);
+        HWND control = GetDlgItem(dialog, listed.id);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(ClassOf(control), spec.className);
-        EXPECT_EQ(gui::WindowText(control), spec.text);
-        const RECT want = InDialogUnits(dialog, spec.units);
+        EXPECT_EQ(ClassOf(control), listed.className);
+        EXPECT_EQ(gui::WindowText(control), listed.text);
+        const RECT want = InDialogUnits(dialog, listed.units);
         const RECT got = ClientPlace(dialog, control);
         EXPECT_EQ(got.left, want.left);
         EXPECT_EQ(got.top, want.top);
         EXPECT_EQ(got.right, want.right);
         EXPECT_EQ(got.bottom, want.bottom);
         const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
-        EXPECT_EQ(style & (spec.styles & ~spec.typeMask), spec.styles & ~spec.typeMask);
-        EXPECT_EQ(style & spec.typeMask, spec.styles & spec.typeMask);
+        EXPECT_EQ(style & (listed.styles & ~listed.typeMask), listed.styles & ~listed.typeMask);
+        EXPECT_EQ(style & listed.typeMask, listed.styles & listed.typeMask);
         EXPECT_TRUE(style & WS_VISIBLE);
         const auto exStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE));
-        EXPECT_EQ(spec.bordered, (style & WS_BORDER) != 0 || (exStyle & WS_EX_CLIENTEDGE) != 0);
-        if (spec.takesFocus) {
-            tabOrder.push_back(spec.id);
+        EXPECT_EQ(listed.bordered, (style & WS_BORDER) != 0 || (exStyle & WS_EX_CLIENTEDGE) != 0);
+        if (listed.takesFocus) {
+            tabOrder.push_back(listed.id);
         }
         child = GetWindow(child, GW_HWNDNEXT);
     }
