@@ -2,6 +2,8 @@
 // shortcuts, side by side with a program that shows an empty dialog. Each program is started in a
 // fresh folder, timed until its window is visible, then closed; the median of the runs is reported
 // with its ratio to the empty dialog.
+#include "Driver.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -18,22 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 15;
-
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hwnd, &processId);
-    if (processId == search->processId && IsWindowVisible(hwnd)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 std::filesystem::path FreshFolder(const std::wstring& name) {
     wchar_t temp[MAX_PATH] = {};
@@ -65,19 +51,20 @@ double TimeToWindow(const std::filesystem::path& exe, const std::filesystem::pat
                         &startup, &process)) {
         return -1;
     }
-    WindowSearch search{process.dwProcessId, nullptr};
+    HWND found = nullptr;
     double elapsed = -1;
     while (Clock::now() - start < std::chrono::seconds(30)) {
-        EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr) {
+        // Polled far more often than the driver's own waiting, so that the figure is not its interval.
+        found = gui::FindTopWindow(process.dwProcessId, L"", L"");
+        if (found != nullptr) {
             elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // Escape ends both programs without a question.
-    if (search.found != nullptr) {
-        PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
+    if (found != nullptr) {
+        PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
     }
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
