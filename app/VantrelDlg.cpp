@@ -18,6 +18,9 @@ constexpr UINT IDM_ABOUTBOX = 0x0010;
 constexpr POINT kIconPosition{8, 138};
 constexpr RECT kIconRect{8, 138, 40, 170};
 
+// Its message comes only when nothing else is waiting, painting included.
+constexpr UINT_PTR kRegisterHotKeysTimer = 1;
+
 } // namespace
 
 CVantrelDlg::CVantrelDlg(CWnd* parent)
@@ -44,6 +47,7 @@ ui::MessageMap CVantrelDlg::GetMessageMap() const {
         ui::OnMessage<&CVantrelDlg::OnHotKeyMessage>(WM_HOTKEY),
         ui::OnCommand<&CVantrelDlg::OnBnClickedEdit>(BN_CLICKED, IDC_BUTTON_EDIT),
         ui::OnMessage<&CVantrelDlg::OnDropFiles>(WM_DROPFILES),
+        ui::OnMessage<&CVantrelDlg::OnTimer>(WM_TIMER),
         ui::OnMessage<&CVantrelDlg::OnTaskbarCreated>(TaskbarCreatedMessage()),
     };
     return entries;
@@ -91,8 +95,27 @@ bool CVantrelDlg::OnInitDialog() {
     SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
     // A missing or unreadable file is logged there; the dialog starts with an empty list.
-    LoadShortCutList();
+    ReadShortCutList();
+    // Thousands of registrations take a while: the window shows its list first.
+    m_HotKeysPending = true;
+    if (SetTimer(m_hWnd, kRegisterHotKeysTimer, USER_TIMER_MINIMUM, nullptr) == 0) {
+        RegisterPendingHotKeys();
+    }
     return true;
+}
+
+void CVantrelDlg::OnTimer(UINT_PTR timerId) {
+    if (timerId == kRegisterHotKeysTimer) {
+        RegisterPendingHotKeys();
+    }
+}
+
+void CVantrelDlg::RegisterPendingHotKeys() {
+    KillTimer(m_hWnd, kRegisterHotKeysTimer);
+    if (m_HotKeysPending) {
+        m_HotKeysPending = false;
+        EnableHotKeys(true);
+    }
 }
 
 void CVantrelDlg::OnSysCommand(UINT nID, LPARAM) {
@@ -192,6 +215,12 @@ bool CVantrelDlg::EditShortCut(ShortCutInfo& record) {
     // name is simply not inserted.
     const bool isEntry = FindShortCut(record.Name) == &record;
 
+    // The editor's own message loop would run the timer while it is open; its closing registers
+    // every hot key in any case.
+    if (m_HotKeysPending) {
+        KillTimer(m_hWnd, kRegisterHotKeysTimer);
+        m_HotKeysPending = false;
+    }
     EnableHotKeys(false);
     // The editor writes into a copy, so that the record keeps its values unless the checks pass.
     ShortCutInfo edited = record;

@@ -43,6 +43,7 @@ protected:
     HWND ShortCutWindow() const override { return m_hWnd; }
     void ClearShortCutListBox() override { m_ShortCutListBox.ResetContent(); }
     void AddToShortCutListBox(const std::string& name) override { m_ShortCutListBox.AddString(name); }
+    void SetShortCutListRedraw(bool redraw) override { m_ShortCutListBox.SetRedraw(redraw); }
     std::string ShownShortCutName() const override { return m_NameText.GetWindowText(); }
 
 private:
@@ -59,6 +60,9 @@ private:
     }
     void OnLbnDblclkList();
     void OnBnClickedEdit();
+    void OnTimer(UINT_PTR timerId);
+    // The catalogue's hot keys, registered once the window has shown itself with its list.
+    void RegisterPendingHotKeys();
     void OnDropFiles(HDROP hDropInfo);
     LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
 
@@ -78,4 +82,5 @@ private:
     HICON m_hIcon;
     CStatic m_HotKeyText;
     CStatic m_NameText;
+    bool m_HotKeysPending = false;
 };

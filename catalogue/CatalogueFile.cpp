@@ -1,5 +1,6 @@
 #include "ShortCutCatalogue.h"
 
+#include "HotKeyText.h"
 #include "Log.h"
 #include "XmlRecordReader.h"
 #include "XmlRecordWriter.h"
@@ -29,6 +30,12 @@ std::string ExistingFile(const std::string& name) {
 } // namespace
 
 bool ShortCutCatalogue::LoadShortCutList() {
+    const bool read = ReadShortCutList();
+    EnableHotKeys(true);
+    return read;
+}
+
+bool ShortCutCatalogue::ReadShortCutList() {
     XmlRecordReader reader;
     if (!reader.Load(m_CfgFileName.c_str())) {
         m_UnreadableCfgPath = ExistingFile(m_CfgFileName);
@@ -64,8 +71,11 @@ bool ShortCutCatalogue::LoadShortCutList() {
             continue;
         }
         ShortCutInfo record(ShortCutWindow(), name, parameter, path);
-        // Registers at once; a combination the system refuses stays in the record, unregistered.
-        record.HotKey.RegisterFromStoredString(hotKey);
+        // Registered afterwards, all together; modifier bits without a key are no hot key at all.
+        const HotKeyValue stored = Orvo::HotKeyText::ParseStoredString(hotKey);
+        if (stored.HasKey()) {
+            record.HotKey.SetValue(stored);
+        }
         m_ShortCutMap.try_emplace(record.Name, record);
     }
     RefreshShortCutList();

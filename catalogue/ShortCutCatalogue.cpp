@@ -1,5 +1,7 @@
 #include "ShortCutCatalogue.h"
 
+#include <unordered_set>
+
 ShortCutInfo* ShortCutCatalogue::FindShortCut(const std::string& name) {
     const auto found = m_ShortCutMap.find(name);
     return found == m_ShortCutMap.end() ? nullptr : &found->second;
@@ -7,9 +9,13 @@ ShortCutInfo* ShortCutCatalogue::FindShortCut(const std::string& name) {
 
 bool ShortCutCatalogue::InsertShortCut(const ShortCutInfo& record) {
     const auto [entry, inserted] = m_ShortCutMap.try_emplace(record.Name, record);
-    if (inserted && entry->second.HotKey.GetValue().HasKey()) {
+    const HotKeyValue combination = entry->second.HotKey.GetValue();
+    if (inserted && combination.HasKey()) {
+        IndexHotKey(entry->first, combination);
         // A refusal keeps the value, so that the next EnableHotKeys(true) tries again.
-        entry->second.HotKey.Register(entry->second.HotKey.GetValue());
+        if (!HotKeyHeldByCatalogue(combination)) {
+            entry->second.HotKey.Register(combination);
+        }
     }
     return true;
 }
@@ -19,10 +25,18 @@ bool ShortCutCatalogue::RemoveShortCut(const std::string& name) {
     if (found == m_ShortCutMap.end()) {
         return false;
     }
-    if (found->second.HotKey.GetValue().HasKey()) {
-        found->second.HotKey.Clear();
+    const HotKeyValue combination = found->second.HotKey.GetValue();
+    if (combination.HasKey()) {
+        // An entry that shares another entry's registration has nothing of its own to release.
+        if (found->second.HotKey.IsRegistered() || !HotKeyHeldByCatalogue(combination)) {
+            found->second.HotKey.Clear();
+        }
+        UnindexHotKey(found->first, combination);
     }
     m_ShortCutMap.erase(found);
+    if (combination.HasKey()) {
+        RegisterFirstOnHotKey(combination);
+    }
     return true;
 }
 
@@ -35,6 +49,11 @@ bool ShortCutCatalogue::ReKeyShortCut(const std::string& oldName) {
         found->second.Name = oldName;
         return false;
     }
+    const HotKeyValue combination = found->second.HotKey.GetValue();
+    if (combination.HasKey()) {
+        UnindexHotKey(oldName, combination);
+        IndexHotKey(found->second.Name, combination);
+    }
     // Moving the node keeps the record itself, with its id and its registration.
     auto node = m_ShortCutMap.extract(found);
     node.key() = node.mapped().Name;
@@ -43,35 +62,119 @@ bool ShortCutCatalogue::ReKeyShortCut(const std::string& oldName) {
 }
 
 void ShortCutCatalogue::RefreshShortCutList() {
+    // A list on screen that repaints after every item takes minutes to refill with a long catalogue.
+    SetShortCutListRedraw(false);
     ClearShortCutListBox();
     for (const auto& [name, record] : m_ShortCutMap) {
         AddToShortCutListBox(record.Name);
     }
+    SetShortCutListRedraw(true);
 }
 
 void ShortCutCatalogue::EnableHotKeys(bool enable) {
-    for (auto& [name, record] : m_ShortCutMap) {
-        if (!record.HotKey.GetValue().HasKey()) {
-            continue;
+    if (enable) {
+        RebuildHotKeyIndex();
+        for (auto& [name, record] : m_ShortCutMap) {
+            const HotKeyValue combination = record.HotKey.GetValue();
+            if (combination.HasKey() &&
+                (record.HotKey.IsRegistered() || !HotKeyHeldByCatalogue(combination))) {
+                record.HotKey.Register();
+            }
         }
-        if (enable) {
-            record.HotKey.Register();
-        } else {
+        return;
+    }
+    // Decided before any is released: an entry on a combination another entry holds has nothing
+    // to release, whichever of the two comes first.
+    std::unordered_set<HotKeyIndexKey> held;
+    for (const auto& [name, record] : m_ShortCutMap) {
+        if (record.HotKey.IsRegistered()) {
+            held.insert(IndexKey(record.HotKey.GetValue()));
+        }
+    }
+    for (auto& [name, record] : m_ShortCutMap) {
+        const HotKeyValue combination = record.HotKey.GetValue();
+        if (combination.HasKey() && (record.HotKey.IsRegistered() || !held.contains(IndexKey(combination)))) {
             record.HotKey.Unregister();
         }
     }
 }
 
 void ShortCutCatalogue::UnregisterAllHotKeys() {
-    for (auto& [name, record] : m_ShortCutMap) {
-        if (record.HotKey.GetValue().HasKey()) {
-            record.HotKey.Clear();
+    std::unordered_set<HotKeyIndexKey> held;
+    for (const auto& [name, record] : m_ShortCutMap) {
+        if (record.HotKey.IsRegistered()) {
+            held.insert(IndexKey(record.HotKey.GetValue()));
         }
     }
+    for (auto& [name, record] : m_ShortCutMap) {
+        const HotKeyValue combination = record.HotKey.GetValue();
+        if (!combination.HasKey()) {
+            continue;
+        }
+        if (record.HotKey.IsRegistered() || !held.contains(IndexKey(combination))) {
+            record.HotKey.Clear();
+        } else {
+            record.HotKey.SetValue({});
+        }
+    }
+    RebuildHotKeyIndex();
 }
 
 void ShortCutCatalogue::ResetShortCutList() {
     UnregisterAllHotKeys();
     ClearShortCutListBox();
     ClearShortCutInfo();
+}
+
+bool ShortCutCatalogue::HotKeyHeldByCatalogue(const HotKeyValue& combination) const {
+    const auto found = m_KeysByHotKey.find(IndexKey(combination));
+    if (found == m_KeysByHotKey.end()) {
+        return false;
+    }
+    for (const std::string& key : found->second) {
+        const auto entry = m_ShortCutMap.find(key);
+        if (entry != m_ShortCutMap.end() && entry->second.HotKey.IsRegistered() &&
+            entry->second.HotKey.GetValue() == combination) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ShortCutCatalogue::HotKeyIndexKey ShortCutCatalogue::IndexKey(const HotKeyValue& combination) {
+    return (HotKeyIndexKey{combination.modifier} << 32) | combination.vk;
+}
+
+void ShortCutCatalogue::IndexHotKey(const std::string& key, const HotKeyValue& combination) {
+    m_KeysByHotKey[IndexKey(combination)].insert(key);
+}
+
+void ShortCutCatalogue::UnindexHotKey(const std::string& key, const HotKeyValue& combination) {
+    const auto found = m_KeysByHotKey.find(IndexKey(combination));
+    if (found == m_KeysByHotKey.end()) {
+        return;
+    }
+    found->second.erase(key);
+    if (found->second.empty()) {
+        m_KeysByHotKey.erase(found);
+    }
+}
+
+void ShortCutCatalogue::RebuildHotKeyIndex() {
+    m_KeysByHotKey.clear();
+    for (const auto& [key, record] : m_ShortCutMap) {
+        if (record.HotKey.GetValue().HasKey()) {
+            IndexHotKey(key, record.HotKey.GetValue());
+        }
+    }
+}
+
+void ShortCutCatalogue::RegisterFirstOnHotKey(const HotKeyValue& combination) {
+    const auto found = m_KeysByHotKey.find(IndexKey(combination));
+    if (found == m_KeysByHotKey.end() || HotKeyHeldByCatalogue(combination)) {
+        return;
+    }
+    if (ShortCutInfo* first = FindShortCut(*found->second.begin())) {
+        first->HotKey.Register();
+    }
 }

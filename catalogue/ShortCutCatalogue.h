@@ -8,8 +8,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 class ShortCutCatalogue {
 public:
@@ -27,7 +30,8 @@ public:
     // Takes a copy under the record's name and registers its hot key; a name already present leaves
     // everything as it was. True in both cases.
     bool InsertShortCut(const ShortCutInfo& record);
-    // Releases and clears the entry's hot key, then erases it even if releasing failed.
+    // Releases and clears the entry's hot key, then erases it even if releasing failed. Another entry
+    // on the same combination then takes the registration over.
     bool RemoveShortCut(const std::string& name);
     // After an edit that changed the record found under oldName: moves it under its new Name, with
     // its id and registration. A new name that another entry already holds is refused and the record
@@ -36,12 +40,20 @@ public:
     bool ReKeyShortCut(const std::string& oldName);
     void RefreshShortCutList();
     // False releases every hot key and keeps its value; true registers them again.
+    //
+    // The system gives a combination to one registration only. Entries that share one (a hand-edited
+    // file can hold such) make one registration, that of the first in key order, and every entry on
+    // the combination launches when it is pressed; the others ask the system for nothing and write
+    // no record.
     void EnableHotKeys(bool enable);
     void UnregisterAllHotKeys();
     // Before records are taken over from the file: hot keys released, list and displays emptied.
     void ResetShortCutList();
 
-    // Reads the catalogue file and takes its shortcuts over; false when nothing could be read.
+    // Reads the catalogue file and takes its shortcuts over with their hot key values, none of them
+    // registered yet; false when nothing could be read.
+    bool ReadShortCutList();
+    // ReadShortCutList, then every hot key registered.
     bool LoadShortCutList();
     // Writes the whole catalogue to the file; false, after an error record, when the file could
     // not be written (the file then keeps what it held before).
@@ -50,6 +62,10 @@ public:
     // Launching: the shortcut the name display shows, and every shortcut on a pressed combination.
     void OnLbnDblclkListParameter();
     void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
+
+    // Whether an entry of the catalogue holds the system's registration of the combination, so
+    // that an entry on it that holds none launches all the same.
+    bool HotKeyHeldByCatalogue(const HotKeyValue& combination) const;
 
     ShortCutMap m_ShortCutMap;
     // Relative to the current directory at each load and save.
@@ -60,13 +76,29 @@ protected:
     virtual HWND ShortCutWindow() const = 0;
     virtual void ClearShortCutListBox() = 0;
     virtual void AddToShortCutListBox(const std::string& name) = 0;
+    // Off while the list is rebuilt; on again repaints it once.
+    virtual void SetShortCutListRedraw(bool redraw) = 0;
     // Empties the name and hot key displays.
     virtual void ClearShortCutInfo() = 0;
     // The text of the name display.
     virtual std::string ShownShortCutName() const = 0;
 
 private:
+    using HotKeyIndexKey = std::uint64_t;
+    static HotKeyIndexKey IndexKey(const HotKeyValue& combination);
+
     bool MoveUnreadableCfgAside();
+    void IndexHotKey(const std::string& key, const HotKeyValue& combination);
+    void UnindexHotKey(const std::string& key, const HotKeyValue& combination);
+    void RebuildHotKeyIndex();
+    // Registers the first entry on the combination when no entry holds it.
+    void RegisterFirstOnHotKey(const HotKeyValue& combination);
+
+    // The keys of the entries on each combination, in key order: the one place a pressed hot key
+    // and a registration look for the entries on a combination. Kept by every operation that
+    // changes an entry's key or combination; EnableHotKeys(true), which ends every edit, builds it
+    // anew.
+    std::unordered_map<HotKeyIndexKey, std::set<std::string>> m_KeysByHotKey;
 
     // The full path of a catalogue file that existed but could not be read at the last load. The
     // next save would replace the user's list with what the catalogue holds, so it first keeps

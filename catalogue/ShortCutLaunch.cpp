@@ -30,9 +30,16 @@ void ShortCutCatalogue::OnLbnDblclkListParameter() {
 void ShortCutCatalogue::OnHotKey(UINT /*nHotKeyId*/, UINT nKey1, UINT nKey2) {
     // Matched by value, not by id: every entry on the combination opens, in key order.
     const HotKeyValue pressed{nKey1, nKey2};
-    for (const auto& [name, record] : m_ShortCutMap) {
-        if (record.HotKey.GetValue() == pressed) {
-            OpenShortCut(record);
+    const auto found = m_KeysByHotKey.find(IndexKey(pressed));
+    if (found == m_KeysByHotKey.end()) {
+        return;
+    }
+    // A copy: the shell may dispatch messages while it opens a target.
+    const std::set<std::string> keys = found->second;
+    for (const std::string& key : keys) {
+        const ShortCutInfo* record = FindShortCut(key);
+        if (record != nullptr && record->HotKey.GetValue() == pressed) {
+            OpenShortCut(*record);
         }
     }
 }

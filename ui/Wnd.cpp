@@ -14,6 +14,13 @@ void CWnd::SetWindowText(const std::string& text) {
     ::SetWindowTextA(m_hWnd, text.c_str());
 }
 
+void CWnd::SetRedraw(bool redraw) {
+    SendMessageA(m_hWnd, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw) {
+        InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
+}
+
 int CListBox::AddString(const std::string& text) {
     return static_cast<int>(SendMessageA(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }

@@ -105,6 +105,87 @@ TEST_F(CatalogueTest, ARefusedRegistrationKeepsTheValueAndIsTriedAgain) {
     EXPECT_TRUE(HeldBySystem(combination));
 }
 
+// Records of this catalogue's window among those written since the log was opened.
+std::vector<std::string> RecordsOf(const gui::OwnErrorLog& log, HWND window) {
+    const std::string ours = "Hwnd [" + std::to_string(reinterpret_cast<INT_PTR>(window)) + "]";
+    std::vector<std::string> found;
+    for (const std::string& record : log.Records()) {
+        if (record.find(ours) != std::string::npos) {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
+TEST_F(CatalogueTest, EntriesOnOneCombinationShareOneRegistrationThroughEveryChange) {
+    const HotKeyValue shared = Combination('S');
+    const gui::OwnErrorLog log;
+    for (const char* name : {"B", "A", "C"}) {
+        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record(name, shared)));
+    }
+    const auto registered = [&] {
+        Names names;
+        for (const auto& [key, record] : catalogue.m_ShortCutMap) {
+            if (record.HotKey.IsRegistered()) {
+                names.push_back(key);
+            }
+        }
+        return names;
+    };
+    // The first inserted asked the system; the others asked for nothing and were refused nothing.
+    EXPECT_EQ(registered(), (Names{"B"}));
+    EXPECT_TRUE(catalogue.HotKeyHeldByCatalogue(shared));
+    EXPECT_TRUE(HeldBySystem(shared));
+
+    // The editor's opening releases the one registration, its closing makes it again for the first
+    // in key order.
+    catalogue.EnableHotKeys(false);
+    EXPECT_TRUE(registered().empty());
+    EXPECT_FALSE(catalogue.HotKeyHeldByCatalogue(shared));
+    EXPECT_FALSE(HeldBySystem(shared));
+    catalogue.EnableHotKeys(true);
+    EXPECT_EQ(registered(), (Names{"A"}));
+
+    // Removing the holder hands the combination to the next entry on it; removing one that shares
+    // it leaves the holder alone.
+    ASSERT_TRUE(catalogue.RemoveShortCut("A"));
+    EXPECT_EQ(registered(), (Names{"B"}));
+    ASSERT_TRUE(catalogue.RemoveShortCut("C"));
+    EXPECT_EQ(registered(), (Names{"B"}));
+    EXPECT_TRUE(HeldBySystem(shared));
+    ASSERT_TRUE(catalogue.RemoveShortCut("B"));
+    EXPECT_FALSE(catalogue.HotKeyHeldByCatalogue(shared));
+    EXPECT_FALSE(HeldBySystem(shared));
+    EXPECT_TRUE(RecordsOf(log, catalogue.Handle()).empty());
+}
+
+TEST_F(CatalogueTest, UnregisteringAllClearsEntriesThatShareACombinationWithoutARecord) {
+    const gui::OwnErrorLog log;
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", Combination('T'))));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Two", Combination('T'))));
+    catalogue.UnregisterAllHotKeys();
+    EXPECT_EQ(catalogue.FindShortCut("One")->HotKey.GetValue(), HotKeyValue{});
+    EXPECT_EQ(catalogue.FindShortCut("Two")->HotKey.GetValue(), HotKeyValue{});
+    EXPECT_FALSE(HeldBySystem(Combination('T')));
+    EXPECT_TRUE(RecordsOf(log, catalogue.Handle()).empty());
+}
+
+TEST_F(CatalogueTest, ACombinationHeldElsewhereIsStillAskedForAndLoggedForEachEntry) {
+    const HotKeyValue busy = Combination('U');
+    ASSERT_TRUE(RegisterHotKey(nullptr, 0xBFF2, busy.modifier, busy.vk));
+    const gui::OwnErrorLog log;
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", busy)));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Two", busy)));
+    EXPECT_FALSE(catalogue.HotKeyHeldByCatalogue(busy));
+    // Refused by the system, not held by the catalogue: a real failure, one record per entry.
+    const auto records = RecordsOf(log, catalogue.Handle());
+    ASSERT_EQ(records.size(), 2u);
+    for (const std::string& record : records) {
+        EXPECT_NE(record.find("Orvo::HotKey::Register Code [1409]"), std::string::npos) << record;
+    }
+    ASSERT_TRUE(UnregisterHotKey(nullptr, 0xBFF2));
+}
+
 TEST_F(CatalogueTest, RemovingReleasesTheHotKeyAndErasesTheEntry) {
     ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Gone", Combination('D'))));
     ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Stays")));

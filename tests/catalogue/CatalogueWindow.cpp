@@ -91,6 +91,14 @@ void CatalogueWindow::AddToShortCutListBox(const std::string& name) {
     SendDlgItemMessageA(hwnd_, kListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
+void CatalogueWindow::SetShortCutListRedraw(bool redraw) {
+    const HWND list = GetDlgItem(hwnd_, kListBox);
+    SendMessageA(list, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw) {
+        InvalidateRect(list, nullptr, TRUE);
+    }
+}
+
 void CatalogueWindow::ClearShortCutInfo() {
     SetDlgItemTextA(hwnd_, kHotKeyText, "");
     SetDlgItemTextA(hwnd_, kNameText, "");

@@ -30,6 +30,7 @@ protected:
     HWND ShortCutWindow() const override { return hwnd_; }
     void ClearShortCutListBox() override;
     void AddToShortCutListBox(const std::string& name) override;
+    void SetShortCutListRedraw(bool redraw) override;
     void ClearShortCutInfo() override;
     std::string ShownShortCutName() const override;
 

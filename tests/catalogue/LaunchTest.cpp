@@ -148,8 +148,8 @@ TEST_F(LaunchTest, OnePressLaunchesEveryEntryOnTheCombination) {
     const HotKeyValue combination{MOD_ALT | MOD_CONTROL | MOD_SHIFT, VK_F19};
     const std::string first = probes.Install("First", "first");
     const std::string second = probes.Install("Second Folder", "second");
-    // Two entries on one combination come only from a hand-edited file; the second is refused by
-    // the system but keeps its value.
+    // Two entries on one combination come only from a hand-edited file; the second shares the
+    // registration of the first.
     ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("B second", combination, second, "two")));
     ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("A first", combination, first, "one")));
     ASSERT_TRUE(

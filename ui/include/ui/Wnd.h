@@ -16,6 +16,8 @@ public:
 
     std::string GetWindowText() const;
     void SetWindowText(const std::string& text);
+    // Off: changes are not painted until it is switched on again, when the whole window repaints.
+    void SetRedraw(bool redraw);
 
     // Null until the window exists (a dialog) or until it is bound (a control).
     HWND m_hWnd = nullptr;
