@@ -108,3 +108,19 @@ function(vantrel_test name)
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endforeach()
 endfunction()
+
+# The debugging information goes into TARGET.debug beside the program, which names it for the
+# debugger. Left inside, Wine reads its megabytes into the memory of every run along with the
+# program's code.
+function(vantrel_separate_debug_info target)
+    if(NOT WIN32)
+        return()
+    endif()
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}>
+                               $<TARGET_FILE:${target}>.debug
+                       COMMAND ${CMAKE_OBJCOPY} --strip-debug
+                               --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
+                       WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+                       VERBATIM)
+endfunction()
