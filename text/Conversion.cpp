@@ -83,6 +83,19 @@ std::wstring AnsiToWide(std::string_view text) {
     return wide;
 }
 
+std::string WideToAnsi(std::wstring_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    std::string ansi(static_cast<std::size_t>(
+                         WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), size, ansi.data(), static_cast<int>(ansi.size()), nullptr,
+                        nullptr);
+    return ansi;
+}
+
 #else
 
 bool HasCodePage(unsigned codePage) {

@@ -33,6 +33,8 @@ int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes,
 #ifdef _WIN32
 // Text of the ANSI code page as the wide string that the system's wide calls take.
 std::wstring AnsiToWide(std::string_view text);
+// A wide text of the system in the ANSI code page, as the 8-bit calls would have given it.
+std::string WideToAnsi(std::wstring_view text);
 #endif
 
 } // namespace Text

@@ -1,5 +1,7 @@
 #include "ui/Wnd.h"
 
+#include "Conversion.h"
+
 std::string CWnd::GetWindowText() const {
     // The length a window reports may exceed the 8-bit text's (multibyte conversion); the copy
     // tells the real one.
@@ -34,15 +36,17 @@ int CListBox::GetCurSel() const {
 }
 
 std::string CListBox::GetText(int index) const {
-    const auto length = SendMessageA(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    // Read wide: this system's 8-bit LB_GETTEXT converts through a fixed stack buffer, which a long
+    // item overruns, taking the program down.
+    const auto length = SendMessageW(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == LB_ERR) {
         return {};
     }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const auto copied =
-        SendMessageA(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        SendMessageW(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
+    return Text::WideToAnsi(text);
 }
 
 int CListBox::GetCount() const {

@@ -300,6 +300,29 @@ TEST(MainDialog, EnterLaunchesTheShownEntryEvenWithAddFocused) {
     EXPECT_TRUE(workspace.WaitForLaunches(2));
 }
 
+// Names far longer than the list box's usual texts: the ANSI list message of this system overruns
+// its own buffer from 4,095 characters on, so the program must not read its list through it.
+TEST(MainDialog, LongNamesAreShownAndLaunchedWithoutEndingTheProgram) {
+    for (const std::size_t length : {2048, 4095, 4096, 5000}) {
+        SCOPED_TRACE(length);
+        Workspace workspace;
+        const std::string name = std::string(length - 1, 'n') + "Z";
+        workspace.WriteCatalogue(
+            {ShortCutElement("a", "C:\\a.exe"), ShortCutElement(name, Path(workspace.Recorder()), "long")});
+        Vantrel vantrel(workspace);
+        ASSERT_TRUE(vantrel.Started());
+        ASSERT_EQ(vantrel.Items().size(), 2u);
+        vantrel.Select(1);
+        ASSERT_TRUE(gui::WaitUntil([&] { return vantrel.ShownName().size() == length; }))
+            << "exit code " << vantrel.Process().WaitForExit(0ms).value_or(STILL_ACTIVE);
+        EXPECT_EQ(Ansi(vantrel.ShownName()), name);
+        gui::PressKey(VK_RETURN);
+        ASSERT_TRUE(workspace.WaitForLaunches(1));
+        EXPECT_EQ(workspace.Launches().front(), (Launch{FolderOf(workspace.Recorder()), "long"}));
+        EXPECT_FALSE(vantrel.Ended(0ms));
+    }
+}
+
 TEST(MainDialog, DroppedFileOpensTheEditorPrefilled) {
     Workspace workspace;
     Vantrel vantrel(workspace);
