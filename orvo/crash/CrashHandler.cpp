@@ -91,6 +91,7 @@ void InstallCrashHandlers() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(ExceptionFilter);
     LockUnhandledExceptionFilter();
+    WatchForTrampledFrames();
 }
 
 void HandleException(EXCEPTION_POINTERS* pointers) {

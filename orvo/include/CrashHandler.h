@@ -23,6 +23,9 @@ inline constexpr int kCrashHandlersInitPriority = 65534;
 
 // Sets the error mode, installs ExceptionFilter and locks it in place.
 void InstallCrashHandlers();
+// Takes a fault whose thread's exception list a stack overrun has destroyed, which the system could
+// no longer bring to ExceptionFilter.
+void WatchForTrampledFrames();
 // Makes every later SetUnhandledExceptionFilter call in the process void; true when the system
 // function was overwritten.
 bool LockUnhandledExceptionFilter();

@@ -60,6 +60,7 @@ enum Failure : int {
     kWrongThreadResult,
     kThreadNotCaught,
     kNotCaught,
+    kNoFramesToTrample,
 };
 
 // Stands in for the application object: the crash handlers must be installed after it.
@@ -125,6 +126,24 @@ SetFilterFunction SetFilterOf(const char* module) {
 }
 
 // Every way of reaching the system function is void; the fault that follows still meets our filter.
+// What a long text copied over the stack does to the registration records the system keeps there for
+// its own frames: their handlers become the text.
+int TrampleFramesThenFault() {
+    StartLogging();
+    Announce(GetCurrentThreadId());
+    NT_TIB* tib = nullptr;
+    // As NtCurrentTeb reads it; GCC 12 takes that inline function's read for an access outside an array.
+    asm("movq %%gs:0x30, %0" : "=r"(tib));
+    auto* record = tib->ExceptionList;
+    if (record == nullptr || reinterpret_cast<ULONG_PTR>(record) == ~ULONG_PTR{0}) {
+        return kNoFramesToTrample;
+    }
+    for (; record != nullptr && reinterpret_cast<ULONG_PTR>(record) != ~ULONG_PTR{0}; record = record->Next) {
+        record->Handler = reinterpret_cast<PEXCEPTION_ROUTINE>(0x006E006E006E006EULL);
+    }
+    AccessViolation();
+}
+
 int ReplaceFilterThenFault() {
     if (SetUnhandledExceptionFilter(OtherFilter) != nullptr) {
         return kFilterReplaced;
@@ -312,6 +331,7 @@ int main(int argc, char** argv) {
              StartLogging();
              return InvalidParameter();
          }},
+        {"trampled-frames", TrampleFramesThenFault},
         {"replace-filter",
          [] {
              StartLogging();

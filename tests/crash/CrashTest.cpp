@@ -283,6 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "exception code[0xE0000002] parameter count[3]", true},
         CrashCase{"RaiseOtherCodeWithFifteenParameters", L"raise C0000409 15", 0xC0000409,
                   "exception code[0xC0000409] parameter count[15]", true},
+        // A stack overrun that destroyed the thread's exception list: the system alone would never
+        // reach the filter.
+        CrashCase{"TrampledFrames", L"trampled-frames", kAccessViolation, kTwoParameters, true},
         // Every way to the system function is void, and our filter still takes the fault.
         CrashCase{"ReplacingTheFilter", L"replace-filter", kAccessViolation, kTwoParameters, true}),
     [](const auto& info) { return std::string(info.param.name); });
