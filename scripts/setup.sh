@@ -6,8 +6,12 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-dev
+    # The formatting check takes its list of sources from git.
+    git
     g++-mingw-w64-x86-64-posix mingw-w64-tools
     wine wine64 xvfb xdotool x11-utils imagemagick locales
+    # Tests drag files from the X side onto the program: a small GTK drag source.
+    python3-gi gir1.2-gtk-3.0
     # Wine draws the resources' Korean texts, and everything under code page 949, only with a Korean font.
     fonts-nanum
     googletest libgtest-dev libbenchmark-dev
