@@ -5,14 +5,27 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 void CVantrelDlg::OnDropFiles(HDROP hDropInfo) {
     if (DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) != 1) {
         AfxMessageBox("This application is not support multi-file drag & drop", MB_OK);
         DragFinish(hDropInfo);
         return;
     }
-    char path[MAX_PATH] = {};
-    DragQueryFileA(hDropInfo, 0, path, MAX_PATH);
+    // Read whole: a path cut to the system's 260-character buffer names another file or folder.
+    const UINT length = DragQueryFileA(hDropInfo, 0, nullptr, 0);
+    std::string path(length + 1, '\0');
+    path.resize(DragQueryFileA(hDropInfo, 0, path.data(), length + 1));
+    if (path.size() >= MAX_PATH) {
+        // Every path the program keeps goes through buffers of that size; a longer one is refused.
+        AfxMessageBox("The path of the dropped file is " + std::to_string(path.size()) +
+                          " characters long; Vantrel takes paths of at most " + std::to_string(MAX_PATH - 1) +
+                          " characters. Nothing was added:\n" + path,
+                      MB_OK | MB_ICONWARNING);
+        DragFinish(hDropInfo);
+        return;
+    }
 
     ShortCutInfo record(m_hWnd);
     record.Name = Orvo::Directory::GetFilePart(path, "\\");
