@@ -23,6 +23,25 @@ struct LogState {
 
 class LogManager {
 public:
+    // A record's way through the manager, held for as long as the record uses it: the manager is not
+    // destroyed while a record is on its way. Once the process has begun to exit, only the threads that
+    // drain the log at exit are let in, so the exit ends however busy the other threads are.
+    class Admission {
+    public:
+        // The manager is created on the first admission unless create is false.
+        explicit Admission(bool create = true);
+        ~Admission();
+        Admission(const Admission&) = delete;
+        Admission& operator=(const Admission&) = delete;
+
+        // Null when the record is not let in or there is no manager.
+        LogManager* Manager() const { return manager; }
+
+    private:
+        bool counted;
+        LogManager* manager;
+    };
+
     // The manager, created on the first call; null once it has been destroyed at exit.
     static LogManager* Instance();
 
@@ -41,7 +60,7 @@ private:
         std::string tag;
         unsigned level;
         std::string text;
-        SYSTEMTIME time;
+        FILETIME time;
     };
 
     LogManager();
@@ -52,7 +71,7 @@ private:
     static void Destroy();
 
     void AddLogState(unsigned id, const std::string& name, int flags, int period);
-    bool WriteFileAt(const std::string& tag, unsigned level, const char* text, const SYSTEMTIME& time);
+    bool WriteFileAt(const std::string& tag, unsigned level, const char* text, const FILETIME& time);
     // True when the record was kept back because the manager is still being built.
     bool Hold(const std::string& tag, unsigned level, const char* text);
     void ReleaseHeld();

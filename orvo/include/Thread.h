@@ -20,6 +20,9 @@ public:
     virtual void Close();
     virtual void RequestStop();
 
+    // 0 until the thread has been created.
+    DWORD ThreadId() const { return threadId; }
+
 protected:
     virtual void Run() = 0;
     virtual void OnBegin() {}

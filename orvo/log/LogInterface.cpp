@@ -9,8 +9,10 @@ namespace Orvo {
 LogInterface::LogInterface(unsigned level, std::string tag) : level(level), tag(std::move(tag)) {}
 
 void LogInterface::Write() {
-    LogManager* manager = LogManager::Instance();
-    // Records written by exit-time code after the manager is gone have nowhere to go.
+    const LogManager::Admission admission;
+    LogManager* manager = admission.Manager();
+    // Records written by exit-time code after the manager is gone have nowhere to go, nor have those
+    // of other threads once the exit has begun.
     if (manager == nullptr || manager->Hold(tag, level, buffer)) {
         return;
     }

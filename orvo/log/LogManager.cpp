@@ -4,8 +4,10 @@
 #include "LogManager.h"
 
 #include "FileUtil.h"
+#include "LocalTime.h"
 #include "Log.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace Orvo {
@@ -18,7 +20,49 @@ bool g_destroyed = false;
 
 constexpr int kAllFlags = -1;
 
+// The admissions live outside the manager, so that they can still be asked while it is destroyed.
+std::atomic<unsigned> g_admitted{0};
+std::atomic<bool> g_exiting{false};
+// The threads that drain the log once the exit has begun: the writer's own, and the exiting one.
+std::atomic<DWORD> g_writerThread{0};
+std::atomic<DWORD> g_exitingThread{0};
+
+// How long the exit waits for records already on their way. Each is microseconds from done, or waits
+// for a free slot while the writer thread drains; one that is not done by then (its thread held by a
+// debugger) leaves the manager standing rather than destroyed under it.
+constexpr ULONGLONG kAdmittedWaitMilliseconds = 10000;
+
+bool LetIn() {
+    if (!g_exiting) {
+        return true;
+    }
+    const DWORD self = GetCurrentThreadId();
+    return self == g_writerThread || self == g_exitingThread;
+}
+
 } // namespace
+
+LogManager::Admission::Admission(bool create) : counted(false), manager(nullptr) {
+    // Checked before counting as well, so that the refused records of busy threads do not keep the
+    // count from falling to zero at exit.
+    if (!LetIn()) {
+        return;
+    }
+    ++g_admitted;
+    counted = true;
+    // Counted first, asked again after: either the exit sees this record counted, or this record sees
+    // the exit begun.
+    if (!LetIn()) {
+        return;
+    }
+    manager = create ? Instance() : g_manager;
+}
+
+LogManager::Admission::~Admission() {
+    if (counted) {
+        --g_admitted;
+    }
+}
 
 LogManager* LogManager::Instance() {
     if (g_manager == nullptr && !g_destroyed) {
@@ -30,12 +74,23 @@ LogManager* LogManager::Instance() {
 }
 
 void LogManager::WaitForQueuedRecords(DWORD timeout) {
-    if (g_manager != nullptr && !g_manager->building && g_manager->writer != nullptr) {
-        g_manager->writer->WaitForQueuedLines(timeout);
+    const Admission admission(false);
+    LogManager* manager = admission.Manager();
+    if (manager != nullptr && !manager->building && manager->writer != nullptr) {
+        manager->writer->WaitForQueuedLines(timeout);
     }
 }
 
 void LogManager::Destroy() {
+    g_exitingThread = GetCurrentThreadId();
+    g_exiting = true;
+    const ULONGLONG begun = GetTickCount64();
+    while (g_admitted != 0) {
+        if (GetTickCount64() - begun >= kAdmittedWaitMilliseconds) {
+            return;
+        }
+        SwitchToThread();
+    }
     delete g_manager;
 }
 
@@ -44,6 +99,7 @@ LogManager::LogManager() : building(true) {
     // directory failing), and they must find this manager and wait here, not build another one.
     g_manager = this;
     writer = std::make_unique<LogWriter>();
+    g_writerThread = writer->ThreadId();
     AddLogState(0, "debug", 0, 4);
     AddLogState(1, "info", kAllFlags, 4);
     AddLogState(3, "error", kAllFlags, 8);
@@ -82,13 +138,10 @@ bool LogManager::WriteFlag(unsigned level) {
 }
 
 bool LogManager::WriteFile(const std::string& tag, unsigned level, const char* text) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return WriteFileAt(tag, level, text, now);
+    return WriteFileAt(tag, level, text, RecordTime());
 }
 
-bool LogManager::WriteFileAt(const std::string& tag, unsigned level, const char* text,
-                             const SYSTEMTIME& time) {
+bool LogManager::WriteFileAt(const std::string& tag, unsigned level, const char* text, const FILETIME& time) {
     const auto state = states.find(level);
     if (state == states.end()) {
         LogInfo log;
@@ -98,21 +151,14 @@ bool LogManager::WriteFileAt(const std::string& tag, unsigned level, const char*
     if ((state->second.flags & 1) == 0) {
         return false;
     }
-    auto data = std::make_unique<LOG_DATA>(LOG_DATA{state->second.flags, level, tag, text, time});
-    if (!LogWriter::Instance()->Push(data.get())) {
-        return false;
-    }
-    data.release();
-    return true;
+    return LogWriter::Instance()->Push(state->second.flags, level, tag, time, std::string_view(text));
 }
 
 bool LogManager::Hold(const std::string& tag, unsigned level, const char* text) {
     if (!building) {
         return false;
     }
-    HeldRecord record{tag, level, text, {}};
-    GetLocalTime(&record.time);
-    held.push_back(std::move(record));
+    held.push_back(HeldRecord{tag, level, text, RecordTime()});
     return true;
 }
 

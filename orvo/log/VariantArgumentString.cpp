@@ -2,31 +2,25 @@
 
 #include "Log.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 namespace Orvo {
 
+// Only the ends are set: the text is always terminated, and the bytes between are the formatting's.
 VariantArgumentString::VariantArgumentString() {
-    std::memset(buffer, 0, sizeof(buffer));
+    buffer[0] = '\0';
+    buffer[kBufferSize - 1] = '\0';
 }
 
 void VariantArgumentString::Print(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    va_list measured;
-    va_copy(measured, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measured);
-    va_end(measured);
-    // A format the runtime cannot measure has no text to write; a longer text than the buffer
-    // holds is cut rather than written past it.
-    if (length >= 0) {
-        const auto room = std::min<std::size_t>(static_cast<std::size_t>(length) + 1, sizeof(buffer));
-        std::vsnprintf(buffer, room, format, arguments);
-    }
+    // One pass with the whole buffer as room: a text that fits is never cut, a longer one is cut to
+    // what the buffer holds, and the result is the length the text would have had.
+    const int length = std::vsnprintf(buffer, sizeof(buffer), format, arguments);
     va_end(arguments);
+    // A format the runtime cannot format has no text to write.
     if (length >= 0) {
         Write();
     }
