@@ -6,6 +6,7 @@
 // It works in a fresh folder under the temporary folder, which it names; the log's writer drains the
 // queued lines there when the program ends.
 
+#include "LocalTime.h"
 #include "Log.h"
 #include "LogManager.h"
 
@@ -62,6 +63,17 @@ double Median(std::vector<double> runs) {
     return runs[runs.size() / 2];
 }
 
+struct Spread {
+    double min;
+    double median;
+    double max;
+};
+
+Spread SpreadOf(const std::vector<double>& values) {
+    return {*std::min_element(values.begin(), values.end()), Median(values),
+            *std::max_element(values.begin(), values.end())};
+}
+
 // The median of three runs: threads that share one heap and one queue vary from run to run.
 double PerCall(int threads, int callsPerThread, const std::function<void(int, int)>& call) {
     std::vector<double> runs;
@@ -101,11 +113,16 @@ void LocalTime() {
     GetLocalTime(&now);
 }
 
-// The queued line takes four heap blocks (the line, its text, the list's node and cell).
-void HeapBlock() {
-    volatile char* block = new char[64];
-    block[0] = 1;
-    delete[] block;
+void RecordTime() {
+    volatile FILETIME now = Orvo::RecordTime();
+    (void)now;
+}
+
+void HandOver() {
+    Orvo::LogManager* manager = Orvo::LogManager::Instance();
+    if (manager->WriteFlag(3)) {
+        manager->WriteFile("ERROR", 3, "Bench::Record bench thread [0] record [12345]");
+    }
 }
 
 struct Row {
@@ -170,9 +187,9 @@ int main() {
         {"Vantrel, bursts longer than spdlog's queue", VantrelRecord, kLongBurst, kLongBurstEach});
     contenders.push_back({"spdlog, bursts longer than its queue", spdlogRecord, kLongBurst, kLongBurstEach});
 #endif
-    // The contenders take turns, round after round, so that the load of the machine falls on all alike;
-    // each figure is the median of its rounds.
-    constexpr int kRounds = 3;
+    // The contenders take turns, round after round, so that the load of the machine falls on all alike.
+    // A ratio compares the two contenders of one round; the figures are the spread over the rounds.
+    constexpr int kRounds = 7;
     std::vector<std::vector<double>> one(contenders.size()), eight(contenders.size());
     for (int round = 0; round < kRounds; ++round) {
         for (std::size_t c = 0; c < contenders.size(); ++c) {
@@ -180,39 +197,40 @@ int main() {
             eight[c].push_back(OneRun(8, contenders[c].recordsEach, contenders[c].call));
         }
     }
-    std::vector<Row> rows;
+    std::printf("\nCaller's cost per record, ns, min / median / max over %d rounds\n", kRounds);
+    std::printf("%-50s %26s %26s\n", "", "1 thread", "8 threads");
     for (std::size_t c = 0; c < contenders.size(); ++c) {
-        rows.push_back({contenders[c].what, Median(one[c]), Median(eight[c])});
+        const Spread a = SpreadOf(one[c]);
+        const Spread b = SpreadOf(eight[c]);
+        std::printf("%-50s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f\n", contenders[c].what, a.min, a.median, a.max,
+                    b.min, b.median, b.max);
     }
-    PrintRows("Caller's cost per record", rows);
 
-    const auto ratio = [&](const char* what, const Row& other, const Row& ours, const char* goal) {
-        std::printf("  %-34s 1 thread %7.2f   8 threads %7.2f   (%s)\n", what,
-                    other.oneThread / ours.oneThread, other.eightThreads / ours.eightThreads, goal);
+    const auto ratio = [&](const char* what, std::size_t other, std::size_t ours, const char* goal) {
+        std::vector<double> a, b;
+        for (int round = 0; round < kRounds; ++round) {
+            a.push_back(one[other][round] / one[ours][round]);
+            b.push_back(eight[other][round] / eight[ours][round]);
+        }
+        const Spread x = SpreadOf(a);
+        const Spread y = SpreadOf(b);
+        std::printf("  %-34s 1 thread %7.2f %7.2f %7.2f   8 threads %7.2f %7.2f %7.2f   (%s)\n", what, x.min,
+                    x.median, x.max, y.min, y.median, y.max, goal);
     };
-    std::printf("\nRatios: what the other's caller pays per record over what Vantrel's pays\n");
-    ratio("naive / Vantrel", rows[1], rows[0], "goal: at least 4");
+    std::printf("\nRatios, min / median / max over the rounds: the other's cost per record over Vantrel's\n");
+    ratio("naive / Vantrel", 1, 0, "goal: at least 20");
 #ifdef VANTREL_BENCH_SPDLOG
-    ratio("spdlog / Vantrel", rows[2], rows[0], "goals: 1 thread at least 1, 8 threads above 1");
-    ratio("spdlog / Vantrel, longer bursts", rows[4], rows[3], "the same goals");
+    ratio("spdlog / Vantrel", 2, 0, "goals: at least 1; aim 2 at 8 threads");
+    ratio("spdlog / Vantrel, longer bursts", 4, 3, "the same goals");
 #else
     std::printf("  spdlog: its headers were not found for this build\n");
 #endif
 
     // Where a record's time goes, one piece at a time.
-    char text[Orvo::VariantArgumentString::kBufferSize];
     const Row pieces[] = {
-        {"construct and destroy a record (8 KB zero-filled)",
-         PerCall(1, kRecords, [](int, int) { Unsent record; }),
+        {"construct and destroy a record", PerCall(1, kRecords, [](int, int) { Unsent record; }),
          PerCall(8, kRecordsEach, [](int, int) { Unsent record; })},
-        {"format once (snprintf into a buffer)",
-         PerCall(1, kRecords,
-                 [&](int t, int i) {
-                     std::snprintf(text, sizeof(text), "%s bench thread [%d] record [%d]", "Bench::Record", t,
-                                   i);
-                 }),
-         0},
-        {"construct and Print, no hand-over (two passes)",
+        {"construct and Print, no hand-over (one pass)",
          PerCall(1, kRecords,
                  [](int t, int i) {
                      Unsent record;
@@ -223,28 +241,20 @@ int main() {
                      Unsent record;
                      record.Print("%s bench thread [%d] record [%d]", "Bench::Record", t, i);
                  })},
-        {"hand-over alone (WriteFlag, WriteFile: time, copy, queue)",
-         PerCall(1, kRecords,
-                 [](int, int) {
-                     Orvo::LogManager* manager = Orvo::LogManager::Instance();
-                     if (manager->WriteFlag(3)) {
-                         manager->WriteFile("ERROR", 3, "Bench::Record bench thread [0] record [12345]");
-                     }
-                 }),
-         PerCall(8, kRecordsEach,
-                 [](int, int) {
-                     Orvo::LogManager* manager = Orvo::LogManager::Instance();
-                     if (manager->WriteFlag(3)) {
-                         manager->WriteFile("ERROR", 3, "Bench::Record bench thread [0] record [12345]");
-                     }
-                 })},
-        {"  of which: GetLocalTime", PerCall(1, kRecords, [](int, int) { LocalTime(); }),
+        {"admission (the exit's count of records on their way)",
+         PerCall(1, kRecords, [](int, int) { const Orvo::LogManager::Admission admission; }),
+         PerCall(8, kRecordsEach, [](int, int) { const Orvo::LogManager::Admission admission; })},
+        {"hand-over alone (WriteFlag, WriteFile: stamp, slot, copy)",
+         PerCall(1, kRecords, [](int, int) { HandOver(); }),
+         PerCall(8, kRecordsEach, [](int, int) { HandOver(); })},
+        {"  of which: the UTC stamp", PerCall(1, kRecords, [](int, int) { RecordTime(); }),
+         PerCall(8, kRecordsEach, [](int, int) { RecordTime(); })},
+        {"  for comparison: GetLocalTime, no longer on the way",
+         PerCall(1, kRecords, [](int, int) { LocalTime(); }),
          PerCall(8, kRecordsEach, [](int, int) { LocalTime(); })},
-        {"  of which: one heap block taken and given back",
-         PerCall(1, kRecords, [](int, int) { HeapBlock(); }),
-         PerCall(8, kRecordsEach, [](int, int) { HeapBlock(); })},
     };
-    PrintRows("Where a record's time goes", std::vector<Row>(std::begin(pieces), std::end(pieces)));
+    PrintRows("Where a record's time goes (medians of three runs)",
+              std::vector<Row>(std::begin(pieces), std::end(pieces)));
 #ifdef VANTREL_BENCH_SPDLOG
     spdlog::shutdown();
 #endif

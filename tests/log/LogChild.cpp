@@ -4,6 +4,8 @@
 // check it made itself held, else the number of the failed check.
 
 #include "Directory.h"
+#include "LineRing.h"
+#include "LocalTime.h"
 #include "Log.h"
 #include "LogManager.h"
 #include "LogWriter.h"
@@ -12,6 +14,7 @@
 
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,12 +159,78 @@ void FirstRecord() {
     Check(WaitForText("Log", "the first record"), 5);
 }
 
-// Everything is queued as fast as it goes and the process ends at once.
+// Everything is queued as fast as it goes and the process ends at once. Every seventh text is too
+// long for a slot of the ring and takes the other way.
 void ExitAtOnce() {
+    const std::string padding(Orvo::LineRing::kTextBytes, 'p');
     for (int i = 0; i < 3000; ++i) {
         Orvo::LogError record;
-        record.Print("%s exit [%d]", "Child::ExitAtOnce", i);
+        record.Print("%s exit [%d]%s", "Child::ExitAtOnce", i, i % 7 == 3 ? padding.c_str() : "");
     }
+}
+
+// A producer that writes more records than the ring holds while the writer thread is held: it fills
+// every slot, waits, and goes on once the writer drains again.
+void FullRing() {
+    constexpr int kLines = 20000;
+    Record(3, "ERROR", "full ring begins");
+    Check(Orvo::LogManager::Instance() != nullptr, 1);
+    std::atomic<int> handedOver{0};
+    std::atomic<bool> go{false};
+    std::thread producer([&] {
+        while (!go) {
+            std::this_thread::yield();
+        }
+        for (int n = 0; n < kLines; ++n) {
+            Orvo::LogError record;
+            record.Print("%s line [%d]", "Child::FullRing", n);
+            handedOver = n + 1;
+        }
+    });
+    HANDLE writer = OpenThread(THREAD_SUSPEND_RESUME, FALSE, Orvo::LogWriter::Instance()->ThreadId());
+    Check(writer != nullptr && SuspendThread(writer) != static_cast<DWORD>(-1), 2);
+    go = true;
+    // Until the producer has stood still for a while.
+    for (int last = -1; handedOver != last;) {
+        last = handedOver;
+        std::this_thread::sleep_for(300ms);
+    }
+    const int beforeResume = handedOver;
+    ResumeThread(writer);
+    CloseHandle(writer);
+    producer.join();
+    Check(beforeResume > 0 && beforeResume <= static_cast<int>(Orvo::LineRing::kSlots), 3);
+    Check(handedOver == kLines, 4);
+}
+
+// Threads that log until the process ends, each counting the records it has handed over; main lets
+// them run for 50 ms, notes each thread's count and the time in "queued.txt" as the exit begins, and
+// returns. The pace between two records of a thread: none, a yield, or a millisecond's sleep.
+constexpr int kExitThreads = 6;
+std::atomic<long> g_handedOver[kExitThreads];
+
+void LogUntilExit(void (*pause)()) {
+    Record(3, "ERROR", "logging until the exit");
+    for (int t = 0; t < kExitThreads; ++t) {
+        std::thread([t, pause] {
+            for (long n = 0;; ++n) {
+                Orvo::LogError record;
+                record.Print("%s producer [%d] line [%ld]", "Child::UntilExit", t, n);
+                g_handedOver[t] = n + 1;
+                pause();
+            }
+        }).detach();
+    }
+    std::this_thread::sleep_for(50ms);
+    FILE* file = std::fopen("queued.txt", "w");
+    Check(file != nullptr, 1);
+    for (const auto& count : g_handedOver) {
+        std::fprintf(file, "%ld\n", count.load());
+    }
+    const FILETIME now = Orvo::RecordTime();
+    std::fprintf(file, "%llu\n",
+                 (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+    std::fclose(file);
 }
 
 void Load() {
@@ -271,6 +340,10 @@ int main(int argc, char** argv) {
         {"clock", Clock},
         {"first", FirstRecord},
         {"exit", ExitAtOnce},
+        {"full-ring", FullRing},
+        {"busy-exit", [] { LogUntilExit([] {}); }},
+        {"yielding-exit", [] { LogUntilExit([] { SwitchToThread(); }); }},
+        {"sleeping-exit", [] { LogUntilExit([] { Sleep(1); }); }},
         {"load", Load},
         {"chdir", ChangedDirectory},
         {"error-blocked", ErrorFileBlocked},

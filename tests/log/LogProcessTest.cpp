@@ -2,6 +2,7 @@
 // own and reads the files it leaves behind.
 
 #include "Driver.h"
+#include "LineRing.h"
 #include "LogFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -31,6 +33,8 @@ struct ChildRun {
     SYSTEMTIME started;
     SYSTEMTIME ended;
     std::chrono::milliseconds took;
+    // When the process ended, in the system's UTC ticks.
+    unsigned long long exitTime;
 };
 
 ChildRun RunChild(const fs::path& exe, const std::string& scenario, const fs::path& home,
@@ -41,6 +45,10 @@ ChildRun RunChild(const fs::path& exe, const std::string& scenario, const fs::pa
     gui::Process child(exe, std::wstring(scenario.begin(), scenario.end()), home);
     EXPECT_TRUE(child.Started()) << exe;
     run.exitCode = child.WaitForExit(timeout);
+    FILETIME creation, exit, kernel, user;
+    if (run.exitCode && GetProcessTimes(child.Handle(), &creation, &exit, &kernel, &user)) {
+        run.exitTime = (static_cast<unsigned long long>(exit.dwHighDateTime) << 32) | exit.dwLowDateTime;
+    }
     run.took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     run.ended = logtest::Now();
@@ -114,6 +122,30 @@ TEST_F(LogRecords, LinesStartWithTheTimeOfDayAndEndInCarriageReturnLineFeed) {
             EXPECT_EQ(lineFeeds, static_cast<long>(file.lines.size())) << file.name;
             EXPECT_EQ(file.bytes.find("\n"), file.bytes.find("\r\n") + 1) << file.name;
             EXPECT_EQ(std::count(file.bytes.begin(), file.bytes.end(), '\r'), lineFeeds) << file.name;
+        }
+    }
+}
+
+// Milliseconds since midnight of a line's time of day, or of a time.
+int MillisecondOfDay(const std::string& line) {
+    return ((std::stoi(line.substr(0, 2)) * 60 + std::stoi(line.substr(3, 2))) * 60 +
+            std::stoi(line.substr(6, 2))) *
+               1000 +
+           std::stoi(line.substr(9, 3));
+}
+
+int MillisecondOfDay(const SYSTEMTIME& time) {
+    return ((time.wHour * 60 + time.wMinute) * 60 + time.wSecond) * 1000 + time.wMilliseconds;
+}
+
+TEST_F(LogRecords, EachLineShowsTheLocalTimeItsRecordWasWritten) {
+    if (run.started.wDay != run.ended.wDay) {
+        GTEST_SKIP() << "the run spanned midnight";
+    }
+    for (const char* category : {"error", "info", "alaram", "statistics"}) {
+        for (const std::string& line : ReadLines(LogDir(), category)) {
+            EXPECT_GE(MillisecondOfDay(line), MillisecondOfDay(run.started)) << line.substr(0, 40);
+            EXPECT_LE(MillisecondOfDay(line), MillisecondOfDay(run.ended)) << line.substr(0, 40);
         }
     }
 }
@@ -212,8 +244,65 @@ TEST(LogProcess, EverythingQueuedIsWrittenAtExitInOrder) {
     ASSERT_EQ(RunChild(kChild, "exit", home.Path()).exitCode, std::optional<DWORD>(0));
     const auto texts = Texts(ReadLines(home.Path() / "Log", "error"));
     ASSERT_EQ(texts.size(), 3000u);
+    // Long texts, which do not fit a slot of the ring, keep their places among the short ones.
+    const std::string padding(Orvo::LineRing::kTextBytes, 'p');
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(texts[i], "Child::ExitAtOnce exit [" + std::to_string(i) + "]");
+        ASSERT_EQ(texts[i],
+                  "Child::ExitAtOnce exit [" + std::to_string(i) + "]" + (i % 7 == 3 ? padding : ""));
+    }
+}
+
+TEST(LogProcess, AProducerWaitsWhileEverySlotIsTakenAndLosesNothing) {
+    gui::TempFolder home;
+    ASSERT_EQ(RunChild(kChild, "full-ring", home.Path()).exitCode, std::optional<DWORD>(0));
+    const auto texts = Texts(ReadLines(home.Path() / "Log", "error"));
+    ASSERT_EQ(texts.size(), 20001u);
+    EXPECT_EQ(texts[0], "full ring begins");
+    for (int n = 0; n < 20000; ++n) {
+        ASSERT_EQ(texts[n + 1], "Child::FullRing line [" + std::to_string(n) + "]");
+    }
+}
+
+// Six threads log until the process ends, at three paces; main returns after 50 ms. The exit must end,
+// with every record a thread had handed over before it began written, each thread's lines once and in
+// order. Without a pause the threads outrun any writer; with one, records are on their way while the
+// writer is being destroyed. Several runs of each, as the moment the exit meets a record varies.
+TEST(LogProcess, TheExitEndsWhileOtherThreadsLogAndKeepsWhatWasQueuedBeforeIt) {
+    constexpr int kThreads = 6;
+    constexpr int kRuns = 4;
+    const std::regex pattern(R"(Child::UntilExit producer \[(\d)\] line \[(\d+)\])");
+    for (const char* scenario : {"busy-exit", "yielding-exit", "sleeping-exit"}) {
+        for (int run = 0; run < kRuns; ++run) {
+            SCOPED_TRACE(std::string(scenario) + " run " + std::to_string(run));
+            gui::TempFolder home;
+            const ChildRun child = RunChild(kChild, scenario, home.Path(), std::chrono::seconds(60));
+            ASSERT_EQ(child.exitCode, std::optional<DWORD>(0));
+            std::ifstream queued(home.Path() / "queued.txt");
+            std::vector<long> before(kThreads);
+            unsigned long long exitBegan = 0;
+            for (long& count : before) {
+                queued >> count;
+            }
+            queued >> exitBegan;
+            ASSERT_TRUE(queued) << "queued.txt";
+            const auto texts = Texts(ReadLines(home.Path() / "Log", "error"));
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts[0], "logging until the exit");
+            std::vector<long> next(kThreads, 0);
+            for (const std::string& text : std::vector<std::string>(texts.begin() + 1, texts.end())) {
+                std::smatch match;
+                ASSERT_TRUE(std::regex_match(text, match, pattern)) << text;
+                const int thread = std::stoi(match[1]);
+                ASSERT_LT(thread, kThreads);
+                ASSERT_EQ(std::stol(match[2]), next[thread]) << "producer " << thread;
+                ++next[thread];
+            }
+            for (int t = 0; t < kThreads; ++t) {
+                EXPECT_GE(next[t], before[t]) << "producer " << t;
+            }
+            std::cout << "[ exit     ] " << scenario << ": the exit took "
+                      << (child.exitTime - exitBegan) / 10000.0 << " ms\n";
+        }
     }
 }
 
