@@ -344,6 +344,12 @@ int main(int argc, char** argv) {
         {"busy-exit", [] { LogUntilExit([] {}); }},
         {"yielding-exit", [] { LogUntilExit([] { SwitchToThread(); }); }},
         {"sleeping-exit", [] { LogUntilExit([] { Sleep(1); }); }},
+        // On one processor the threads are preempted anywhere, also halfway through handing a record over.
+        {"one-processor-exit",
+         [] {
+             SetProcessAffinityMask(GetCurrentProcess(), 1);
+             LogUntilExit([] { SwitchToThread(); });
+         }},
         {"load", Load},
         {"chdir", ChangedDirectory},
         {"error-blocked", ErrorFileBlocked},

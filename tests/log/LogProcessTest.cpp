@@ -263,15 +263,15 @@ TEST(LogProcess, AProducerWaitsWhileEverySlotIsTakenAndLosesNothing) {
     }
 }
 
-// Six threads log until the process ends, at three paces; main returns after 50 ms. The exit must end,
-// with every record a thread had handed over before it began written, each thread's lines once and in
-// order. Without a pause the threads outrun any writer; with one, records are on their way while the
+// Six threads log until the process ends, at three paces and on one processor; main returns after 50 ms. The
+// exit must end, with every record a thread had handed over before it began written, each thread's lines once
+// and in order. Without a pause the threads outrun any writer; with one, records are on their way while the
 // writer is being destroyed. Several runs of each, as the moment the exit meets a record varies.
 TEST(LogProcess, TheExitEndsWhileOtherThreadsLogAndKeepsWhatWasQueuedBeforeIt) {
     constexpr int kThreads = 6;
     constexpr int kRuns = 4;
     const std::regex pattern(R"(Child::UntilExit producer \[(\d)\] line \[(\d+)\])");
-    for (const char* scenario : {"busy-exit", "yielding-exit", "sleeping-exit"}) {
+    for (const char* scenario : {"busy-exit", "yielding-exit", "sleeping-exit", "one-processor-exit"}) {
         for (int run = 0; run < kRuns; ++run) {
             SCOPED_TRACE(std::string(scenario) + " run " + std::to_string(run));
             gui::TempFolder home;
