@@ -8,6 +8,9 @@
 #include "HostCodePages.h"
 #endif
 
+#include <cstring>
+#include <string>
+
 namespace Text {
 
 namespace {
@@ -19,15 +22,13 @@ unsigned Resolved(unsigned codePage) {
     return codePage == 0 ? AnsiCodePage() : codePage;
 }
 
-// Wine lacks 51949 (EUC-KR), which files declared euc-kr need. 949 (UHC) is a superset that decodes
-// every EUC-KR text exactly as 51949 does, so decoding falls back to it where 51949 is missing.
-// Encoding never does: UHC-only syllables have no EUC-KR form.
+} // namespace
+
 unsigned DecodingCodePage(unsigned codePage) {
     codePage = Resolved(codePage);
-    return codePage == kEucKr && !HasCodePage(kEucKr) ? kUhc : codePage;
+    // Encoding never falls back: UHC-only syllables have no EUC-KR form.
+    return codePage == kEucKr ? kUhc : codePage;
 }
-
-} // namespace
 
 bool CanReportDefaultUse(unsigned codePage) {
     codePage = Resolved(codePage);
@@ -54,11 +55,16 @@ bool HasCodePage(unsigned codePage) {
     return IsValidCodePage(Resolved(codePage)) != FALSE;
 }
 
-int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room) {
+namespace {
+
+// The system's decoding; strict fails where a byte sequence cannot be decoded.
+int SystemToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room, bool strict) {
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    return MultiByteToWideChar(DecodingCodePage(codePage), 0, bytes, length,
+    return MultiByteToWideChar(codePage, strict ? MB_ERR_INVALID_CHARS : 0, bytes, length,
                                reinterpret_cast<wchar_t*>(units), room);
 }
+
+} // namespace
 
 int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
               bool* usedDefault) {
@@ -102,9 +108,13 @@ bool HasCodePage(unsigned codePage) {
     return Host::HasCodePage(Resolved(codePage));
 }
 
-int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room) {
-    return Host::ToUtf16(DecodingCodePage(codePage), bytes, length, units, room);
+namespace {
+
+int SystemToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room, bool strict) {
+    return Host::ToUtf16(codePage, bytes, length, units, room, strict);
 }
+
+} // namespace
 
 int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
               bool* usedDefault) {
@@ -116,5 +126,46 @@ int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes,
 }
 
 #endif
+
+namespace {
+
+// Whether the units encode back to exactly the bytes they were decoded from, so that nothing of them
+// is lost. The system's strict decoding also refuses bytes it does decode to characters of their
+// own (949's 80 and FF, for one); those read back and are not lost.
+bool ReadsBack(unsigned codePage, const char* bytes, int length, const char16_t* units, int count) {
+    const auto size = length == -1 ? std::strlen(bytes) + 1 : static_cast<std::size_t>(length);
+    const int needed = FromUtf16(codePage, units, count, nullptr, 0);
+    if (needed <= 0 || static_cast<std::size_t>(needed) != size) {
+        return false;
+    }
+    std::string encoded(size, '\0');
+    return FromUtf16(codePage, units, count, encoded.data(), needed) == needed &&
+           std::memcmp(encoded.data(), bytes, size) == 0;
+}
+
+} // namespace
+
+int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room, bool* replaced) {
+    codePage = DecodingCodePage(codePage);
+    if (replaced == nullptr) {
+        return SystemToUtf16(codePage, bytes, length, units, room, false);
+    }
+    *replaced = false;
+    if (const int strict = SystemToUtf16(codePage, bytes, length, units, room, true); strict != 0) {
+        return strict;
+    }
+    const int count = SystemToUtf16(codePage, bytes, length, units, room, false);
+    if (count == 0) {
+        return 0;
+    }
+    if (room > 0) {
+        *replaced = !ReadsBack(codePage, bytes, length, units, count);
+    } else {
+        std::u16string decoded(static_cast<std::size_t>(count), u'\0');
+        SystemToUtf16(codePage, bytes, length, decoded.data(), count, false);
+        *replaced = !ReadsBack(codePage, bytes, length, decoded.data(), count);
+    }
+    return count;
+}
 
 } // namespace Text

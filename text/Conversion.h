@@ -18,12 +18,20 @@ namespace Text {
 // Whether the system can convert text of this code page.
 bool HasCodePage(unsigned codePage);
 
+// The code page whose decoder reads text declared in this one (0 resolved to the ANSI code page).
+// Text declared EUC-KR (51949) is read as 949 (UHC): the program's earlier writer declared euc-kr
+// for the ANSI text of Korean systems, which holds UHC's extended syllables (8C 63 = U+B620), and
+// 949 decodes every EUC-KR text exactly as 51949 does.
+unsigned DecodingCodePage(unsigned codePage);
+
 // Whether FromUtf16 may be asked if the default character was used for this code page; for these
 // code pages the system rejects the question, so a lossy conversion cannot be detected.
 bool CanReportDefaultUse(unsigned codePage);
 
-// Multibyte text → UTF-16. Bytes the code page cannot decode become its default character.
-int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room);
+// Multibyte text → UTF-16. Bytes the code page cannot decode become its default character;
+// replaced, when given, tells whether that happened, so that the text would not read back the same.
+int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room,
+            bool* replaced = nullptr);
 
 // UTF-16 → multibyte text. A character the code page lacks becomes a similar one when the system
 // knows one ("best fit"), else '?'; usedDefault, when given, tells whether '?' was needed.

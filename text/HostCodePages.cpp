@@ -266,7 +266,9 @@ bool IsContinuation(unsigned char byte) {
 // Invalid sequences become U+FFFD as the system makes them: each invalid byte alone, a valid but
 // unfinished start as one, and a first continuation byte outside the lead byte's range (overlong
 // forms, surrogates, beyond U+10FFFF) together with its lead byte.
-void DecodeUtf8(const unsigned char* bytes, int length, Output<char16_t>& output) {
+// Gives whether a replacement was needed.
+bool DecodeUtf8(const unsigned char* bytes, int length, Output<char16_t>& output) {
+    bool replaced = false;
     int i = 0;
     while (i < length) {
         const unsigned char lead = bytes[i];
@@ -294,12 +296,14 @@ void DecodeUtf8(const unsigned char* bytes, int length, Output<char16_t>& output
             high = lead == 0xF4 ? 0x8F : high;
         } else {
             output.Put(kReplacement);
+            replaced = true;
             ++i;
             continue;
         }
         int next = i + 1;
         if (next < length && IsContinuation(bytes[next]) && (bytes[next] < low || bytes[next] > high)) {
             output.Put(kReplacement);
+            replaced = true;
             i = next + 1;
             continue;
         }
@@ -313,9 +317,11 @@ void DecodeUtf8(const unsigned char* bytes, int length, Output<char16_t>& output
             PutCodePoint(output, codePoint);
         } else {
             output.Put(kReplacement);
+            replaced = true;
         }
         i = next;
     }
+    return replaced;
 }
 
 void EncodeUtf8(const char16_t* units, int length, Output<char>& output) {
@@ -349,19 +355,25 @@ void EncodeUtf8(const char16_t* units, int length, Output<char>& output) {
     }
 }
 
-void DecodeTable(const Table& table, const unsigned char* bytes, int length, Output<char16_t>& output) {
+// Gives whether the default character was needed.
+bool DecodeTable(const Table& table, const unsigned char* bytes, int length, Output<char16_t>& output) {
+    bool replaced = false;
     for (int i = 0; i < length; ++i) {
         const unsigned char byte = bytes[i];
         if (!table.lead[byte]) {
             output.Put(table.single[byte]);
+            replaced = replaced || !table.defined[byte];
         } else if (i + 1 == length) {
             output.Put(table.defaultUnit);
+            replaced = true;
         } else {
             // A lead byte always takes the next byte with it, even when the pair means nothing.
             const char16_t unit = table.pairs[static_cast<unsigned>(byte) << 8 | bytes[++i]];
             output.Put(unit != 0 ? unit : table.defaultUnit);
+            replaced = replaced || unit == 0;
         }
     }
+    return replaced;
 }
 
 std::uint16_t BestFitBytes(const Table& table, char16_t unit) {
@@ -414,22 +426,22 @@ bool HasCodePage(unsigned codePage) {
     return codePage == kUtf8 || TableOf(codePage) != nullptr;
 }
 
-int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room) {
+int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room, bool strict) {
     if (!ValidArguments(bytes, length, units, room)) {
         return 0;
     }
     Output<char16_t> output(units, room);
     const auto* input = reinterpret_cast<const unsigned char*>(bytes);
     if (codePage == kUtf8) {
-        DecodeUtf8(input, length, output);
-        return output.Result();
+        const bool replaced = DecodeUtf8(input, length, output);
+        return strict && replaced ? 0 : output.Result();
     }
     const Table* table = TableOf(codePage);
     if (table == nullptr) {
         return 0;
     }
-    DecodeTable(*table, input, length, output);
-    return output.Result();
+    const bool replaced = DecodeTable(*table, input, length, output);
+    return strict && replaced ? 0 : output.Result();
 }
 
 int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,

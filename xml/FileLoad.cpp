@@ -78,6 +78,7 @@ struct XmlFile {
     std::size_t unitsRead = 0;
     std::string report;
     std::string encoding;
+    bool altered = false; // the text held is not the file's text as it stands
 
     void Entry(std::string_view name, std::optional<std::string_view> text = std::nullopt,
                std::uint32_t bits = 0, std::int64_t number = kNone) {
@@ -129,6 +130,7 @@ std::size_t XmlFile::RemoveZeroUnits(char* bytes, std::size_t size) {
     }
     const std::size_t removed = (size - kept) / unitSize;
     if (removed > 0) {
+        altered = true;
         unitsRead -= removed;
         Entry("nulls_removed", std::nullopt, ReportBits::Count, static_cast<std::int64_t>(removed));
     }
@@ -146,6 +148,7 @@ void XmlFile::AppendConverted(std::string& text, std::string_view from, const vo
     text.resize(base + static_cast<std::size_t>(written.length));
     Entry("converted_to", "", ReportBits::Encoding | ReportBits::Length, written.length);
     if (written.usedDefault) {
+        altered = true;
         Entry("conversion_loss");
     }
 }
@@ -170,6 +173,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
 
     // Whatever fails leaves an empty document, indexed as such, with the file's report.
     const auto fail = [&] {
+        m_loadAltered = xml.altered;
         m_text.clear();
         Parse();
         return false;
@@ -301,6 +305,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
     }
     xml.flags &= ~kStreamFlags;
     m_flags = xml.flags;
+    m_loadAltered = xml.altered;
     m_report += xml.report;
     Parse();
     return ParseSucceeded();

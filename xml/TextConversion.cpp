@@ -195,8 +195,10 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
     if (from == kAnsiCodePage) {
         lead = Text::AnsiLeadBytes();
     } else if (from != kUtf8) {
+        // The decoder's lead bytes: a trail byte it takes with its lead must never start a piece.
+        const unsigned decoding = Text::DecodingCodePage(static_cast<unsigned>(from));
         for (unsigned b = 0x80; b < lead.size(); ++b) {
-            lead[b] = Text::IsLeadByteOf(static_cast<unsigned>(from), static_cast<unsigned char>(b));
+            lead[b] = Text::IsLeadByteOf(decoding, static_cast<unsigned char>(b));
         }
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(source);
@@ -227,8 +229,9 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
         if (wide.size() < static_cast<std::size_t>(pieceLength)) {
             wide.resize(static_cast<std::size_t>(std::max(pieceLength, 256)));
         }
+        bool replaced = false;
         const int units = Text::ToUtf16(static_cast<unsigned>(from), source + i, pieceLength, wide.data(),
-                                        static_cast<int>(wide.size()));
+                                        static_cast<int>(wide.size()), &replaced);
         if (units == 0) {
             return {};
         }
@@ -241,7 +244,7 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
             return {};
         }
         result.length += piece.length;
-        result.usedDefault = result.usedDefault || piece.usedDefault;
+        result.usedDefault = result.usedDefault || replaced || piece.usedDefault;
         i = end;
     }
     return result;
@@ -293,8 +296,11 @@ Converted ConvertText(std::string_view from, std::string_view to, const void* so
         return FromUtf16(toCodePage, source, sourceUnits, out, room);
     }
     if (toCodePage == kUtf16) {
-        return {Text::ToUtf16(static_cast<unsigned>(fromCodePage), static_cast<const char*>(source),
-                              sourceUnits, static_cast<char16_t*>(out), out == nullptr ? 0 : room)};
+        Converted result;
+        result.length =
+            Text::ToUtf16(static_cast<unsigned>(fromCodePage), static_cast<const char*>(source), sourceUnits,
+                          static_cast<char16_t*>(out), out == nullptr ? 0 : room, &result.usedDefault);
+        return result;
     }
     if (toCodePage == kUtf32Units) {
         return {fromCodePage == kUtf8 ? Utf8ToUtf32(source, sourceUnits, out, room) : 0};
@@ -304,12 +310,15 @@ Converted ConvertText(std::string_view from, std::string_view to, const void* so
                                      static_cast<char*>(out), room);
     }
     std::vector<char16_t> wide(static_cast<std::size_t>(sourceUnits));
+    bool replaced = false;
     const int units = Text::ToUtf16(static_cast<unsigned>(fromCodePage), static_cast<const char*>(source),
-                                    sourceUnits, wide.data(), sourceUnits);
+                                    sourceUnits, wide.data(), sourceUnits, &replaced);
     if (units == 0) {
         return {};
     }
-    return FromUtf16(toCodePage, wide.data(), units, out, room);
+    Converted result = FromUtf16(toCodePage, wide.data(), units, out, room);
+    result.usedDefault = result.usedDefault || replaced;
+    return result;
 }
 
 } // namespace Encoding

@@ -8,8 +8,10 @@
 namespace Encoding {
 
 struct Converted {
-    int length = 0;           // units written, or needed when there was no output buffer
-    bool usedDefault = false; // a character had no equivalent and the default character stands for it
+    int length = 0; // units written, or needed when there was no output buffer
+    // A character had no equivalent, or bytes could not be decoded, and the default character stands
+    // for them: the text does not convert back to the source.
+    bool usedDefault = false;
 };
 
 // Bytes in one unit of text in the encoding: 2 for UTF-16, 4 for 32-bit units, else 1.

@@ -101,6 +101,11 @@ public:
 
     // Reading a whole file, converted to the ANSI code page.
     bool LoadFromFile(const char* path);
+    // Whether the last LoadFromFile had to change the file's text to hold it: zero bytes removed, or
+    // a character its conversion replaced (bytes the file's encoding cannot decode, invalid UTF-8, a
+    // character the ANSI code page lacks). False after a load that kept the text as it stands, and
+    // before any load.
+    bool LoadAlteredText() const { return m_loadAltered; }
 
     // Writing.
     bool AppendElement(const char* name, const char* value, std::uint32_t flags);
@@ -126,5 +131,6 @@ private:
     std::uint32_t m_nodeOffset = 0;
     std::uint32_t m_nodeLength = 0;
     std::uint32_t m_flags = 0;
+    bool m_loadAltered = false;
     ElementStore m_elements;
 };

@@ -68,8 +68,10 @@ const DecodeCase kDecodeCases[] = {
     {65001, "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
     {65001, "\xC0\xAF", u"\uFFFD\uFFFD"},
     {65001, "\xFF\xFE", u"\uFFFD\uFFFD"},
-    // EUC-KR text decodes as EUC-KR, whether or not the system has that code page itself.
+    // EUC-KR text decodes as EUC-KR, whether or not the system has that code page itself, and
+    // UHC's extended syllables in text declared EUC-KR as 949 has them.
     {51949, "\xB0\xA1\xC7\xD1", u"\uAC00\uD55C"},
+    {51949, "\x8C\x63\xB9\xE6", u"\uB620\uBC29"},
 };
 
 TEST(ConversionTest, DecodesAsTheSystemDoes) {
@@ -123,6 +125,48 @@ const EncodeCase kEncodeCases[] = {
      "A",
      false},
 };
+
+struct ReplacedCase {
+    unsigned codePage;
+    std::string bytes;
+    bool replaced;
+};
+
+// Whether decoding had to put the default character for bytes, so that the text would not read back
+// the same. Bytes the system decodes to characters of their own are no loss, though its strict
+// decoding refuses some of them (949's 80 and FF).
+const ReplacedCase kReplacedCases[] = {
+    {949, "\xB0\xA1\x8C\x63", false},
+    {949, "\x80\xFF", false},
+    {949, "\xC7", true},
+    {949, "\xC7\x20\x41", true},
+    {949, "\x81\x5B", true},
+    {949, "\x81\x22", true},
+    {51949, "\x8C\x63\xB9\xE6", false},
+    {51949, "\xB0", true},
+    {1252, "A\x81\x8D\x90\xE9", false},
+    {932, "\x80\xA0\xFD", false},
+    {932, "\x81", true},
+    {936, "\x81\x7F", true},
+    {950, "\xFF", false},
+    {950, "\xA1\x20", true},
+    {65001, "\xEF\xBF\xBD", false},
+    {65001, "\xC3\x41", true},
+};
+
+TEST(ConversionTest, TellsWhetherBytesCouldNotBeDecoded) {
+    for (const auto& c : kReplacedCases) {
+        const int length = static_cast<int>(c.bytes.size());
+        bool counted = !c.replaced;
+        const int needed = Text::ToUtf16(c.codePage, c.bytes.data(), length, nullptr, 0, &counted);
+        std::u16string units(static_cast<std::size_t>(needed), u'\0');
+        bool written = !c.replaced;
+        EXPECT_EQ(Text::ToUtf16(c.codePage, c.bytes.data(), length, units.data(), needed, &written), needed);
+        EXPECT_EQ(counted, c.replaced) << "code page " << c.codePage << ", counting";
+        EXPECT_EQ(written, c.replaced) << "code page " << c.codePage;
+        EXPECT_EQ(units, Decode(c.codePage, c.bytes)) << "code page " << c.codePage << ": the same text";
+    }
+}
 
 TEST(ConversionTest, EncodesAsTheSystemDoes) {
     for (const auto& c : kEncodeCases) {

@@ -109,6 +109,43 @@ TEST(TextConversionTest, BetweenCodePages) {
     EXPECT_NE(Convert<char>("UTF-8", "euc-kr", std::string("\xEB\x98\xA0")).text, "\x8C\x63");
 }
 
+// The program's earlier writer declared euc-kr for the ANSI text of Korean systems, which holds
+// UHC's extended syllables: their trail bytes may be ASCII letters (8C 63 = U+B620).
+TEST(TextConversionTest, TextDeclaredEucKrKeepsTheExtendedSyllablesOf949) {
+    const std::string bytes = "\x8C\x63\xB9\xE6 \xB0\x41z";
+    const auto ansi = Convert<char>("euc-kr", "cp949", bytes);
+    EXPECT_EQ(ansi.text, bytes);
+    EXPECT_FALSE(ansi.usedDefault);
+    const auto utf8 = Convert<char>("euc-kr", "UTF-8", bytes);
+    EXPECT_EQ(utf8.text, "\xEB\x98\xA0\xEB\xB0\xA9 \xEC\xBA\x9Az");
+    EXPECT_FALSE(utf8.usedDefault);
+}
+
+// Bytes that are no character of their code page are a loss, like a character the target lacks.
+TEST(TextConversionTest, UndecodableBytesAreALoss) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::string bytes;
+        bool lossy;
+    };
+    const Case cases[] = {
+        {"cp949", "UTF-8", "a\xC7 b", true},
+        {"cp949", "UTF-8", "a\x80\xFF", false},
+        {"euc-kr", "cp949", "\xB0\xA1\xC7", true},
+        {"UTF-8", "windows-1252",
+         "\xC3"
+         "A",
+         true},
+        {"windows-1252", "UTF-8", "\x81\x8D\xE9", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Convert<char>(c.from, c.to, c.bytes).usedDefault, c.lossy) << c.from << " → " << c.to;
+    }
+    EXPECT_TRUE(Convert<char16_t>("cp949", "UTF-16", std::string("a\xC7")).usedDefault);
+    EXPECT_FALSE(Convert<char16_t>("cp949", "UTF-16", std::string("a\x8C\x63")).usedDefault);
+}
+
 // Text between code pages is converted piece by piece around its ASCII runs; the result must be that
 // of converting it whole through UTF-16.
 TEST(TextConversionTest, PiecewiseConversionMatchesTheWholeOne) {
@@ -138,10 +175,11 @@ TEST(TextConversionTest, PiecewiseConversionMatchesTheWholeOne) {
         {"windows-1252", "cp949", "Caf\xE9 \x80 \xC5"},
     };
     for (const auto& c : cases) {
-        const auto whole = Convert<char>("UTF-16", c.to, Convert<char16_t>(c.from, "UTF-16", c.bytes).text);
+        const auto wide = Convert<char16_t>(c.from, "UTF-16", c.bytes);
+        const auto whole = Convert<char>("UTF-16", c.to, wide.text);
         const auto pieces = Convert<char>(c.from, c.to, c.bytes);
         EXPECT_EQ(pieces.text, whole.text) << c.from << " → " << c.to;
-        EXPECT_EQ(pieces.usedDefault, whole.usedDefault) << c.from << " → " << c.to;
+        EXPECT_EQ(pieces.usedDefault, wide.usedDefault || whole.usedDefault) << c.from << " → " << c.to;
     }
 }
 
