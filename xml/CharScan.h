@@ -38,6 +38,20 @@ public:
         return pos + (m_lead[static_cast<unsigned char>(text[pos])] && pos + 1 < text.size() ? 2 : 1);
     }
 
+    // Whether the byte at pos, where a character starts, is a lead byte that the text ends after: a
+    // lead byte cut from its trail byte, which would take the next byte written for its own.
+    bool IsCutLead(std::string_view text, std::size_t pos) const {
+        return pos + 1 == text.size() && m_lead[static_cast<unsigned char>(text[pos])];
+    }
+    // Whether the text's last character is a cut lead byte.
+    bool EndsInCutLead(std::string_view text) const {
+        std::size_t pos = 0;
+        while (pos + 1 < text.size()) {
+            pos = Next(text, pos);
+        }
+        return pos < text.size() && IsCutLead(text, pos);
+    }
+
 private:
     unsigned m_codePage;
     std::array<bool, 256> m_lead{};

@@ -69,7 +69,24 @@ std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bo
         case '\'':
             replacement = forAttribute ? "&apos;" : "";
             break;
+        // A reader normalises raw line breaks and tabs in a value (to blanks, as XML has it), and the
+        // file's text mode turns each LF into CR LF: only references keep them as they are.
+        case '\t':
+            replacement = forAttribute ? "&#9;" : "";
+            break;
+        case '\n':
+            replacement = forAttribute ? "&#10;" : "";
+            break;
+        case '\r':
+            replacement = forAttribute ? "&#13;" : "";
+            break;
         default:
+            // A lead byte that ends the text is no character; written as it is, it would take the
+            // byte after it (the closing quote, the "<" of the end tag) for its trail byte. It
+            // becomes '?', as the system's conversion of it gives.
+            if (lead.IsCutLead(text, pos)) {
+                replacement = "?";
+            }
             break;
         }
         if (!replacement.empty()) {

@@ -136,6 +136,19 @@ std::string XmlDoc::ReadAttribute(ElementIndex index, const char* name) const {
     if (found.kind == AttributeScan::Location::Kind::Absent) {
         return {};
     }
-    return DecodeReferences(
-        std::string_view(m_text).substr(found.valueBegin, found.valueEnd - found.valueBegin), m_flags);
+    const std::string_view raw =
+        std::string_view(m_text).substr(found.valueBegin, found.valueEnd - found.valueBegin);
+    if (raw.find("\r\n") == std::string_view::npos) {
+        return DecodeReferences(raw, m_flags);
+    }
+    // Earlier writers put a value's line breaks into the file as they were, through a stream in text
+    // mode that made each LF a CR LF: reading each CR LF as LF gives back the value they were given.
+    std::string lines;
+    lines.reserve(raw.size());
+    std::size_t pos = 0;
+    for (std::size_t end; (end = raw.find("\r\n", pos)) != std::string_view::npos; pos = end + 1) {
+        lines.append(raw.substr(pos, end - pos));
+    }
+    lines.append(raw.substr(pos));
+    return DecodeReferences(lines, m_flags);
 }

@@ -1,5 +1,6 @@
 #include "XmlRecordWriter.h"
 
+#include "CharScan.h"
 #include "TextConversion.h"
 
 #include <algorithm>
@@ -17,10 +18,12 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 constexpr std::size_t kUtf8BytesPerByte = 3;
 
 // Text in the ANSI code page, in UTF-8, written into buffer (which only ever grows); empty on failure.
-std::string_view ToUtf8(std::string_view text, std::string& buffer) {
+// lossless becomes false when bytes that are no character of the code page had to be replaced.
+std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& lossless) {
     buffer.resize(std::max(buffer.size(), text.size() * kUtf8BytesPerByte));
     const auto written = Encoding::ConvertText("", "UTF-8", text.data(), static_cast<int>(text.size()),
                                                buffer.data(), static_cast<int>(buffer.size()));
+    lossless = lossless && !written.usedDefault;
     return std::string_view(buffer).substr(0, static_cast<std::size_t>(written.length));
 }
 
@@ -53,6 +56,9 @@ bool XmlRecordWriter::AddRecord(const char* name) {
 }
 
 bool XmlRecordWriter::SetField(const char* name, const char* value) {
+    if (value != nullptr && CharScan::LeadBytes::OfAnsiCodePage().EndsInCutLead(value)) {
+        m_lossless = false;
+    }
     return m_doc.WriteAttribute(m_doc.CurrentIndex(), name, value, 0);
 }
 
@@ -73,13 +79,13 @@ bool XmlRecordWriter::Close() {
     for (std::size_t pos = 0, end = 0; pos < text.size(); pos = end) {
         end = text.find('\n', std::min(text.size(), pos + kPieceBytes) - 1);
         end = end == std::string_view::npos ? text.size() : end + 1;
-        const std::string_view utf8 = ToUtf8(text.substr(pos, end - pos), buffer);
+        const std::string_view utf8 = ToUtf8(text.substr(pos, end - pos), buffer, m_lossless);
         if (utf8.empty()) {
             return false; // the file keeps its old content
         }
         WithTextModeLineEnds(utf8, lines);
         m_file.Write(lines);
     }
-    m_saved = m_file.Commit();
+    m_saved = m_file.Commit() && m_lossless;
     return m_saved;
 }

@@ -18,11 +18,15 @@ public:
     bool Open(const char* path, const char* root);
     // Appends an empty element after the current one and makes it current.
     bool AddRecord(const char* name);
-    // Sets the attribute on the current element.
+    // Sets the attribute on the current element. A value that ends in a lead byte of the ANSI code
+    // page has that byte written as '?' (see XmlDoc::EscapeForMarkup), and the save is then not clean.
     bool SetField(const char* name, const char* value);
 
     // Writes the declaration and the document and puts the file in place of the old one; runs at
-    // destruction unless called before. True when the file now holds the document.
+    // destruction unless called before. True when the file now holds the document as it was given.
+    // False when the file could not be written (it keeps its old content), and also when characters
+    // had to be replaced: bytes that are no character of the ANSI code page. The file then holds the
+    // document with those replaced, so that everything else in it is kept.
     bool Close();
     // What the Close that ran gave; false before it and when Open failed.
     bool Saved() const { return m_saved; }
@@ -34,4 +38,5 @@ private:
     XmlDoc m_doc;
     bool m_closed = false;
     bool m_saved = false;
+    bool m_lossless = true; // no character had to be replaced so far
 };

@@ -98,6 +98,26 @@ TEST_F(Korean, WrittenValuesReadBackAndReparseTheSame) {
     EXPECT_TRUE(doc.ParseSucceeded());
 }
 
+// A value's last lead byte has no trail byte of its own: written as it is, it would take the closing
+// quote, or the "<" of the end tag, for one.
+TEST_F(Korean, AValueEndingInALeadByteDoesNotSwallowWhatFollowsIt) {
+    EXPECT_EQ(XmlDoc::EscapeForMarkup("C:\\\xB0\xA1\x81", true, false), "C:\\\xB0\xA1?");
+    EXPECT_EQ(XmlDoc::EscapeForMarkup("\x81", false, false), "?");
+    EXPECT_EQ(XmlDoc::EscapeForMarkup("\xB0\xA1", true, false), "\xB0\xA1") << "A1 is a trail byte here";
+    XmlDoc doc;
+    ASSERT_TRUE(doc.AppendElement("ShortCutList", nullptr, 0));
+    ASSERT_TRUE(doc.Enter());
+    ASSERT_TRUE(doc.AppendElement("ShortCut", nullptr, 0));
+    ASSERT_TRUE(doc.WriteAttribute(doc.CurrentIndex(), "Path", "C:\\\xB0\xA1\x81", 0));
+    ASSERT_TRUE(doc.WriteAttribute(doc.CurrentIndex(), "Name", "first", 0));
+    EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "Path"), "C:\\\xB0\xA1?");
+    EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "Name"), "first");
+    ASSERT_TRUE(doc.AppendElement("Note", "text\x81", 0));
+    ASSERT_TRUE(doc.AppendElement("ShortCut", nullptr, 0));
+    EXPECT_TRUE(IndexMatchesReparse(doc));
+    EXPECT_TRUE(doc.ParseSucceeded());
+}
+
 TEST_F(Korean, GivenNamesStepOverWholeCharacters) {
     XmlDoc doc;
     // "[" and "/" as trail bytes neither open a predicate nor end a step.

@@ -199,6 +199,9 @@ TEST(Escaping, ReplacesTheTableOfTheMode) {
     EXPECT_EQ(XmlDoc::EscapeForMarkup("a&b<c>d\"e'f", false, false), "a&amp;b&lt;c&gt;d\"e'f");
     EXPECT_EQ(XmlDoc::EscapeForMarkup("&lt;&#65;&x-y.z;&\xC7\xD1;&;&1;&a b;&a", true, true),
               "&lt;&#65;&x-y.z;&\xC7\xD1;&amp;;&amp;1;&amp;a b;&amp;a");
+    // In values, line breaks and tabs too: a reader turns raw ones into blanks.
+    EXPECT_EQ(XmlDoc::EscapeForMarkup("a\r\nb\tc\rd\ne", true, false), "a&#13;&#10;b&#9;c&#13;d&#10;e");
+    EXPECT_EQ(XmlDoc::EscapeForMarkup("a\r\nb\tc", false, false), "a\r\nb\tc");
     EXPECT_EQ(XmlDoc::WrapCData("a]]>b"), "<![CDATA[a]]]]><![CDATA[>b]]>");
     EXPECT_EQ(XmlDoc::WrapCData(""), "<![CDATA[]]>");
 }

@@ -1,0 +1,207 @@
+// Values through real files: what a file holds is read, written by the next save and read again
+// unchanged, and a save that cannot keep a value says so.
+#include "CodePage.h"
+#include "Conversion.h"
+#include "IndexCheck.h"
+#include "TempFolder.h"
+#include "XmlRecordReader.h"
+#include "XmlRecordWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Korean() {
+    return Text::AnsiCodePage() == 949;
+}
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// Every record's Name and Parameter, in file order.
+Fields ReadFields(const std::string& file, bool* altered = nullptr) {
+    XmlRecordReader reader;
+    EXPECT_TRUE(reader.Load(file.c_str())) << reader.Doc().Report();
+    if (altered != nullptr) {
+        *altered = reader.Doc().LoadAlteredText();
+    }
+    EXPECT_TRUE(reader.SelectPath("/ShortCutList"));
+    EXPECT_TRUE(reader.SetRecordName("ShortCut"));
+    std::string name;
+    std::string parameter;
+    reader.BindString("Name", name);
+    reader.BindString("Parameter", parameter);
+    Fields fields;
+    while (reader.NextRecord()) {
+        fields.emplace_back(name, parameter);
+        name.clear();
+        parameter.clear();
+    }
+    return fields;
+}
+
+bool WriteFields(const std::string& file, const Fields& fields) {
+    XmlRecordWriter writer;
+    EXPECT_TRUE(writer.Open(file.c_str(), "ShortCutList"));
+    for (const auto& [name, parameter] : fields) {
+        writer.AddRecord("ShortCut");
+        writer.SetField("Name", name.c_str());
+        writer.SetField("Parameter", parameter.c_str());
+    }
+    return writer.Close();
+}
+
+std::string EucKrFile(const Fields& fields) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\r\n";
+    for (const auto& [name, parameter] : fields) {
+        text += "<ShortCut Path=\"C:\\x.exe\" Name=\"" + name + "\" Parameter=\"" + parameter +
+                "\" HotKey=\"0|0\"/>\r\r\n";
+    }
+    return text + "</ShortCutList>\r\r\n";
+}
+
+// Whether the system decodes the bytes of 949 without putting its default character for them.
+bool DecodesIn949(const std::string& bytes) {
+    char16_t units[2];
+    bool replaced = true;
+    return Text::ToUtf16(949, bytes.data(), static_cast<int>(bytes.size()), units, 2, &replaced) != 0 &&
+           !replaced;
+}
+
+// Every character code page 949 reads: the single bytes from 0x80, and each lead byte's pairs in a
+// record of their own.
+Fields EveryCharacterOf949() {
+    Fields fields;
+    std::string singles;
+    for (unsigned first = 0x80; first <= 0xFF; ++first) {
+        const auto lead = static_cast<char>(first);
+        if (!Text::IsLeadByteOf(949, static_cast<unsigned char>(lead))) {
+            if (DecodesIn949(std::string{lead})) {
+                singles += lead;
+            }
+            continue;
+        }
+        std::string pairs;
+        // No markup character is a trail byte of 949: whole characters need no escaping.
+        for (unsigned trail = 0x21; trail <= 0xFF; ++trail) {
+            const std::string pair{lead, static_cast<char>(trail)};
+            if (DecodesIn949(pair)) {
+                pairs += pair;
+            }
+        }
+        fields.emplace_back(pairs, std::to_string(first));
+    }
+    fields.emplace_back(singles, "singles");
+    return fields;
+}
+
+TEST(ValueRoundTripTest, AFileDeclaredEucKrKeepsEveryCharacterOf949) {
+    if (!Korean()) {
+        GTEST_SKIP() << "code page 1252 holds no Korean text; what such a load keeps is another case";
+    }
+    TempFolder folder;
+    // The syllable of the report first: 8C 63 B9 E6, "ttom-bang", whose 63 is the letter c.
+    Fields fields{{"\x8C\x63\xB9\xE6", "-x"}};
+    const Fields every = EveryCharacterOf949();
+    fields.insert(fields.end(), every.begin(), every.end());
+    ASSERT_GT(every.size(), 120u);
+    const std::string file = folder.Write("Vantrel.xml", EucKrFile(fields));
+
+    bool altered = true;
+    EXPECT_EQ(ReadFields(file, &altered), fields);
+    EXPECT_FALSE(altered) << "nothing of the file had to change";
+    ASSERT_TRUE(WriteFields(file, fields));
+    EXPECT_NE(ReadBytes(file).find("Name=\"\xEB\x98\xA0\xEB\xB0\xA9\""), std::string::npos)
+        << "UTF-8 on disk";
+    EXPECT_EQ(ReadFields(file, &altered), fields);
+    EXPECT_FALSE(altered);
+}
+
+// Line breaks and tabs in values are written as references, so that no save changes them and every
+// reader (which turns raw ones into blanks) reads what was written.
+TEST(ValueRoundTripTest, LineBreaksAndTabsSurviveEverySave) {
+    TempFolder folder;
+    const std::string file = folder.Write(
+        "Vantrel.xml", "<ShortCutList><ShortCut Name=\"Line&#10;Break\" Parameter=\"tab&#9;here\"/>"
+                       "<ShortCut Name=\"Windows&#13;&#10;line\" Parameter=\"cr&#13;only\"/></ShortCutList>");
+    const Fields expected{{"Line\nBreak", "tab\there"}, {"Windows\r\nline", "cr\ronly"}};
+    ASSERT_EQ(ReadFields(file), expected);
+    std::string first;
+    for (int save = 1; save <= 3; ++save) {
+        ASSERT_TRUE(WriteFields(file, ReadFields(file))) << "save " << save;
+        const std::string bytes = ReadBytes(file);
+        EXPECT_NE(bytes.find("Name=\"Line&#10;Break\" Parameter=\"tab&#9;here\""), std::string::npos)
+            << bytes;
+        EXPECT_NE(bytes.find("Name=\"Windows&#13;&#10;line\" Parameter=\"cr&#13;only\""), std::string::npos)
+            << bytes;
+        EXPECT_EQ(ReadFields(file), expected) << "save " << save;
+        if (save == 1) {
+            first = bytes;
+        }
+        EXPECT_EQ(bytes, first) << "save " << save << " wrote the same file";
+    }
+}
+
+// Earlier writers put line breaks into values as they were, and their text mode made each LF a
+// CR LF: such a file reads back the values that were saved.
+TEST(ValueRoundTripTest, RawLineBreaksOfEarlierWritersReadAsTheValuesSaved) {
+    TempFolder folder;
+    const std::string file =
+        folder.Write("Vantrel.xml", "<ShortCutList>\r\r\n"
+                                    "<ShortCut Name=\"Line\r\nBreak\" Parameter=\"tab\there\"/>\r\r\n"
+                                    "<ShortCut Name=\"Windows\r\r\nline\" Parameter=\"a\rb\"/>\r\r\n"
+                                    "</ShortCutList>\r\r\n");
+    EXPECT_EQ(ReadFields(file), (Fields{{"Line\nBreak", "tab\there"}, {"Windows\r\nline", "a\rb"}}));
+}
+
+// A value that ends in a lead byte (a cut character) must not take the closing quote for its trail
+// byte: the lead byte becomes '?', the next field stays a field, and the save is not reported clean.
+TEST(ValueRoundTripTest, AValueEndingInALeadByteKeepsItsQuoteAndTheSaveIsNotClean) {
+    TempFolder folder;
+    const std::string file = folder.File("Vantrel.xml");
+    XmlRecordWriter writer;
+    ASSERT_TRUE(writer.Open(file.c_str(), "ShortCutList"));
+    ASSERT_TRUE(writer.AddRecord("ShortCut"));
+    ASSERT_TRUE(writer.SetField("Path", "C:\\\xB0\xA1\x81"));
+    ASSERT_TRUE(writer.SetField("Name", "first"));
+    ASSERT_TRUE(writer.AddRecord("ShortCut"));
+    ASSERT_TRUE(writer.SetField("Name", "second"));
+    EXPECT_TRUE(IndexMatchesReparse(writer.Doc()));
+    // Under 1252 the bytes are three characters of their own.
+    const std::string path = Korean() ? "C:\\\xB0\xA1?" : "C:\\\xB0\xA1\x81";
+    EXPECT_EQ(writer.Doc().ReadAttribute(2, "Path"), path);
+    EXPECT_EQ(writer.Doc().ReadAttribute(2, "Name"), "first");
+    EXPECT_EQ(writer.Close(), !Korean());
+    EXPECT_EQ(writer.Saved(), !Korean());
+
+    XmlRecordReader reader;
+    ASSERT_TRUE(reader.Load(file.c_str())) << "the file was written and loads: " << ReadBytes(file);
+    ASSERT_TRUE(reader.SelectPath("/ShortCutList"));
+    ASSERT_TRUE(reader.SetRecordName("ShortCut"));
+    std::string readPath;
+    std::string name;
+    reader.BindString("Path", readPath);
+    reader.BindString("Name", name);
+    ASSERT_TRUE(reader.NextRecord());
+    EXPECT_EQ(readPath, path);
+    EXPECT_EQ(name, "first");
+    name.clear();
+    ASSERT_TRUE(reader.NextRecord());
+    EXPECT_EQ(name, "second");
+}
+
+// Bytes that are no character of the ANSI code page cannot reach the file as they are.
+TEST(ValueRoundTripTest, ASaveThatHadToReplaceCharactersIsNotClean) {
+    TempFolder folder;
+    const std::string file = folder.File("Vantrel.xml");
+    const Fields fields{{"a\xC7 b", "x"}, {"kept", "y"}};
+    EXPECT_EQ(WriteFields(file, fields), !Korean());
+    const Fields read = ReadFields(file);
+    ASSERT_EQ(read.size(), 2u) << "everything else is saved";
+    EXPECT_EQ(read[0].first == fields[0].first, !Korean());
+    EXPECT_EQ(read[1], fields[1]);
+}
+
+} // namespace
