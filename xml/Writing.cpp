@@ -36,6 +36,23 @@ std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
     return 0;
 }
 
+// Whether the text ends in a lead byte without its trail byte, which would take the first byte
+// written after it for one. Element ends are character boundaries: the walk starts at the last one.
+bool EndsInCutLead(std::string_view text, const ElementStore& elements) {
+    const ElementIndex first = elements[0].firstChild;
+    const std::size_t boundary = first == 0 ? 0
+                                            : std::size_t{elements[elements[first].prev].start} +
+                                                  elements[elements[first].prev].length;
+    return CharScan::LeadBytes::OfAnsiCodePage().EndsInCutLead(text.substr(boundary));
+}
+
+// The name of the element that starts at start as the parser reads it to match an end tag to it.
+std::string_view TagNameAt(std::string_view text, std::size_t start) {
+    const std::size_t end =
+        CharScan::Find(text, start + 1, CharScan::TagNameEnd, CharScan::LeadBytes::OfAnsiCodePage());
+    return text.substr(start + 1, end - start - 1);
+}
+
 } // namespace
 
 std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences) {
@@ -209,6 +226,9 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
     } else {
         offset = std::size_t{parentRecord.start} + parentRecord.length - parentRecord.EndTagLength();
     }
+    if (offset == m_text.size() && EndsInCutLead(m_text, m_elements)) {
+        return false;
+    }
     const bool intoEmpty = reference == 0 && parentEmpty;
     if (!intoEmpty && lineBreaks) {
         const std::size_t next = CharScan::SkipWhitespace(m_text, offset);
@@ -221,7 +241,8 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
     std::size_t removed = 0;
     std::string_view parentName;
     if (intoEmpty) {
-        parentName = ElementName(parent);
+        // The end tag the parent gets must be the one a parse matches to its start tag.
+        parentName = TagNameAt(m_text, parentRecord.start);
         // A slash that made the parent an empty element gives way to its end tag.
         if (!parentRecord.Has(ElementFlags::NoEndTag) && m_text[offset - 1] == '/') {
             --offset;

@@ -118,6 +118,18 @@ TEST_F(Korean, AValueEndingInALeadByteDoesNotSwallowWhatFollowsIt) {
     EXPECT_TRUE(doc.ParseSucceeded());
 }
 
+// Nor may a lead byte that ends the document take the "<" of an element appended after it.
+TEST_F(Korean, NoElementIsAppendedAfterALeadByteThatEndsTheText) {
+    XmlDoc doc;
+    ASSERT_TRUE(doc.SetText("<a/>\x81"));
+    EXPECT_FALSE(doc.AppendElement("n", nullptr, 0));
+    EXPECT_EQ(doc.Text(), "<a/>\x81");
+    ASSERT_TRUE(doc.FindSibling("a"));
+    EXPECT_TRUE(doc.AppendElement("n", nullptr, 0)) << "after a, in front of the lead byte";
+    EXPECT_EQ(doc.Text(), "<a/><n/>\r\n\x81");
+    EXPECT_TRUE(IndexMatchesReparse(doc));
+}
+
 TEST_F(Korean, GivenNamesStepOverWholeCharacters) {
     XmlDoc doc;
     // "[" and "/" as trail bytes neither open a predicate nor end a step.

@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"<p/>\r\n", "p+", "n", nullptr, 0, "<p>\r\n<n/>\r\n</p>\r\n"},
         AppendCase{"<p />", "p+", "n", nullptr, 0, "<p >\r\n<n/>\r\n</p>"},
         AppendCase{"<p/>", "p+", "n", nullptr, AddFlags::NoLineBreak, "<p><n/></p>"},
+        // The end tag repeats the name as a parse matches it, which runs further than the name a
+        // search compares.
+        AppendCase{"<p\"q/>", "p+", "n", nullptr, AddFlags::NoLineBreak, "<p\"q><n/></p\"q>"},
         AppendCase{"<r><p></r>", "r+p+", "n", nullptr, 0, "<r><p>\r\n<n/>\r\n</p></r>"},
         AppendCase{"<p></p>", "p+", "n", nullptr, 0, "<p>\r\n<n/>\r\n</p>"},
         AppendCase{"<p></p>", "p+", "n", nullptr, AddFlags::NoLineBreak, "<p><n/></p>"},
