@@ -28,6 +28,7 @@ Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, st
     bool first = true;
     bool valueNext = false;
     bool remembered = false;
+    bool unclosedQuote = false;
     Token pending{};
 
     const auto nameOnly = [&](const Token& token) {
@@ -48,6 +49,7 @@ Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, st
         if (c == '"' || c == '\'') {
             const std::size_t close = CharScan::FindByte(tag, pos + 1, c, lead);
             token = {pos + 1, close, close < tag.size() ? close + 1 : close, true};
+            unclosedQuote = close == tag.size();
         } else {
             std::size_t end = CharScan::FindIn(
                 tag, pos, valueNext ? CharScan::UnquotedValueEnd : CharScan::AttributeNameEnd, lead);
@@ -101,6 +103,7 @@ Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, st
         return nameOnly(pending);
     }
     result.replaceBegin = result.replaceEnd = lastTokenEnd;
+    result.openEnd = valueNext || unclosedQuote;
     return result;
 }
 

@@ -19,6 +19,9 @@ struct Location {
     // Value: the span that a new value replaces (quotes included). Absent: where a new attribute goes.
     std::size_t replaceBegin = 0;
     std::size_t replaceEnd = 0;
+    // Absent: the tag ends in a quote that never closes or in an "=" without its value, which would
+    // take in an attribute written after it.
+    bool openEnd = false;
 };
 
 // Reads the tokens of the tag that begins at tagStart (its "<") and ends before limit, and finds the

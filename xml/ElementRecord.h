@@ -38,6 +38,12 @@ struct ElementRecord {
         tagLengths = (startTag & MaxStartTagLength) | (endTag & MaxEndTagLength) << 22;
     }
 
+    // Whether the element is an empty-element tag (<a/>): its start tag ends in "/>".
+    bool IsEmptyElementTag() const { return EndTagLength() == 0 && !Has(ElementFlags::NoEndTag); }
+    // Where its attributes end: at the "/" of an empty-element tag, which is no part of a value,
+    // else at the ">" of the start tag.
+    std::uint32_t AttributesEnd() const { return start + StartTagLength() - (IsEmptyElementTag() ? 2 : 1); }
+
     std::uint32_t Level() const { return levelAndFlags & MaxLevel; }
     std::uint32_t Flags() const { return levelAndFlags & ~MaxLevel; }
     bool Has(std::uint32_t flag) const { return (levelAndFlags & flag) != 0; }

@@ -53,6 +53,21 @@ std::string_view TagNameAt(std::string_view text, std::size_t start) {
     return text.substr(start + 1, end - start - 1);
 }
 
+// Where the run of slashes that ends a start tag right before its ">" (at close) begins; close when
+// none stands there. A slash at the start of a character is never a trail byte.
+std::size_t ClosingSlashesBegin(std::string_view text, std::size_t tagStart, std::size_t close) {
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
+    std::size_t begin = close;
+    for (std::size_t pos = tagStart; pos < close; pos = lead.Next(text, pos)) {
+        if (text[pos] != '/') {
+            begin = close;
+        } else if (begin == close) {
+            begin = pos;
+        }
+    }
+    return begin;
+}
+
 } // namespace
 
 std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences) {
@@ -119,13 +134,28 @@ std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bo
 }
 
 std::string XmlDoc::WrapCData(std::string_view text) {
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     std::string out = "<![CDATA[";
-    std::size_t pos = 0;
-    for (std::size_t found; (found = text.find("]]>", pos)) != std::string_view::npos; pos = found + 3) {
-        out.append(text.substr(pos, found - pos));
-        out.append("]]]]><![CDATA[>");
+    out.reserve(text.size() + 12);
+    // A parse ends the section at "]]>" written as three characters of their own, never where one of
+    // them is a trail byte; "]" characters passed right before the current one.
+    std::size_t brackets = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (lead.IsCutLead(text, pos)) {
+            out += '?'; // it would take the "]" of the section's end for its trail byte
+            break;
+        }
+        const std::size_t next = lead.Next(text, pos);
+        const bool single = next == pos + 1;
+        if (single && text[pos] == '>' && brackets >= 2) {
+            out.append("]]><![CDATA[>");
+            brackets = 0;
+        } else {
+            out.append(text.substr(pos, next - pos));
+            brackets = single && text[pos] == ']' ? brackets + 1 : 0;
+        }
+        pos = next;
     }
-    out.append(text.substr(pos));
     out.append("]]>");
     return out;
 }
@@ -243,10 +273,12 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
     if (intoEmpty) {
         // The end tag the parent gets must be the one a parse matches to its start tag.
         parentName = TagNameAt(m_text, parentRecord.start);
-        // A slash that made the parent an empty element gives way to its end tag.
-        if (!parentRecord.Has(ElementFlags::NoEndTag) && m_text[offset - 1] == '/') {
-            --offset;
-            removed = 1;
+        // The slash that made the parent an empty element gives way to its end tag, and so do any
+        // right before it, which would make it one again.
+        if (!parentRecord.Has(ElementFlags::NoEndTag)) {
+            const std::size_t begin = ClosingSlashesBegin(m_text, parentRecord.start, offset);
+            removed = offset - begin;
+            offset = begin;
         }
         prefix = lineBreaks ? ">\r\n" : ">";
         suffix = "</";
@@ -272,7 +304,7 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
 
     if (intoEmpty) {
         ElementRecord& p = m_elements[parent];
-        const std::uint32_t parentStartTag = removed != 0 ? p.StartTagLength() - 1 : p.StartTagLength();
+        const std::uint32_t parentStartTag = p.StartTagLength() - static_cast<std::uint32_t>(removed);
         p.SetTagLengths(parentStartTag, static_cast<std::uint32_t>(parentName.size() + 3));
         p.Clear(ElementFlags::NoEndTag);
     }
@@ -336,10 +368,14 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
         return false;
     }
     ElementRecord& record = m_elements[index];
+    // The attribute scan ends a name at "=", "?" or a quote where a parse reads the element's name on:
+    // an attribute written after such a name would neither be read as one nor leave the name as it was.
+    if (TagNameAt(m_text, record.start).find_first_of("=?\"'") != std::string_view::npos) {
+        return false;
+    }
     const std::string escaped = EscapeForMarkup(value, true, (flags & AddFlags::KeepReferences) != 0);
-    const AttributeScan::Location found =
-        AttributeScan::Find(m_text, record.start, std::size_t{record.start} + record.StartTagLength() - 1,
-                            name, (m_flags & DocFlags::CaseBlind) != 0);
+    const AttributeScan::Location found = AttributeScan::Find(m_text, record.start, record.AttributesEnd(),
+                                                              name, (m_flags & DocFlags::CaseBlind) != 0);
     std::string written;
     switch (found.kind) {
     case AttributeScan::Location::Kind::Value:
@@ -349,6 +385,9 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
         written = "=";
         break;
     case AttributeScan::Location::Kind::Absent:
+        if (found.openEnd) {
+            return false;
+        }
         written = " ";
         written += name;
         written += '=';

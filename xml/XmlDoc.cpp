@@ -130,9 +130,8 @@ std::string XmlDoc::ReadAttribute(ElementIndex index, const char* name) const {
         return {};
     }
     const ElementRecord& record = m_elements[index];
-    const AttributeScan::Location found =
-        AttributeScan::Find(m_text, record.start, std::size_t{record.start} + record.StartTagLength() - 1,
-                            name, (m_flags & DocFlags::CaseBlind) != 0);
+    const AttributeScan::Location found = AttributeScan::Find(m_text, record.start, record.AttributesEnd(),
+                                                              name, (m_flags & DocFlags::CaseBlind) != 0);
     if (found.kind == AttributeScan::Location::Kind::Absent) {
         return {};
     }

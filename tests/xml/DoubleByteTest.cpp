@@ -104,6 +104,9 @@ TEST_F(Korean, AValueEndingInALeadByteDoesNotSwallowWhatFollowsIt) {
     EXPECT_EQ(XmlDoc::EscapeForMarkup("C:\\\xB0\xA1\x81", true, false), "C:\\\xB0\xA1?");
     EXPECT_EQ(XmlDoc::EscapeForMarkup("\x81", false, false), "?");
     EXPECT_EQ(XmlDoc::EscapeForMarkup("\xB0\xA1", true, false), "\xB0\xA1") << "A1 is a trail byte here";
+    EXPECT_EQ(XmlDoc::WrapCData("a\x81"), "<![CDATA[a?]]>");
+    // A trail "]" is no part of the section's end, so that "]]>" after it needs no split.
+    EXPECT_EQ(XmlDoc::WrapCData("\x81]]>b]]>"), "<![CDATA[\x81]]>b]]]]><![CDATA[>]]>");
     XmlDoc doc;
     ASSERT_TRUE(doc.AppendElement("ShortCutList", nullptr, 0));
     ASSERT_TRUE(doc.Enter());
@@ -113,6 +116,7 @@ TEST_F(Korean, AValueEndingInALeadByteDoesNotSwallowWhatFollowsIt) {
     EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "Path"), "C:\\\xB0\xA1?");
     EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "Name"), "first");
     ASSERT_TRUE(doc.AppendElement("Note", "text\x81", 0));
+    ASSERT_TRUE(doc.AppendElement("Data", "\x81", AddFlags::AsCData));
     ASSERT_TRUE(doc.AppendElement("ShortCut", nullptr, 0));
     EXPECT_TRUE(IndexMatchesReparse(doc));
     EXPECT_TRUE(doc.ParseSucceeded());

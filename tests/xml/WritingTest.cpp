@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The end tag repeats the name as a parse matches it, which runs further than the name a
         // search compares.
         AppendCase{"<p\"q/>", "p+", "n", nullptr, AddFlags::NoLineBreak, "<p\"q><n/></p\"q>"},
+        // Every slash before the ">" gives way: one left would make the parent empty again.
+        AppendCase{"<p//>", "p+", "n", nullptr, AddFlags::NoLineBreak, "<p><n/></p>"},
         AppendCase{"<r><p></r>", "r+p+", "n", nullptr, 0, "<r><p>\r\n<n/>\r\n</p></r>"},
         AppendCase{"<p></p>", "p+", "n", nullptr, 0, "<p>\r\n<n/>\r\n</p>"},
         AppendCase{"<p></p>", "p+", "n", nullptr, AddFlags::NoLineBreak, "<p><n/></p>"},
@@ -131,6 +133,33 @@ TEST(WriteAttribute, AddsAtTheEndOfTheStartTagAndReplacesValues) {
     EXPECT_EQ(doc.Text(), "<Item a=\"z\" b=\"y\" q=\"&quot;&apos;&amp;&lt;&gt;\"/>");
     EXPECT_EQ(doc.ReadAttribute(item, "q"), "\"'&<>");
     EXPECT_TRUE(IndexMatchesReparse(doc));
+}
+
+// The slash of an empty-element tag is no part of an unquoted value before it: written attributes go
+// in front of it, and so does a new value.
+TEST(WriteAttribute, KeepsTheSlashOfAnEmptyElementTag) {
+    XmlDoc doc;
+    ASSERT_TRUE(doc.SetText("<a b=x\"/>"));
+    ASSERT_TRUE(doc.FindSibling("a"));
+    EXPECT_EQ(doc.ReadAttribute(1, "b"), "x\"");
+    ASSERT_TRUE(doc.WriteAttribute(1, "c", "v", 0));
+    EXPECT_EQ(doc.Text(), "<a b=x\" c=\"v\"/>");
+    EXPECT_TRUE(IndexMatchesReparse(doc));
+    ASSERT_TRUE(doc.WriteAttribute(1, "b", "w", 0));
+    EXPECT_EQ(doc.Text(), "<a b=\"w\" c=\"v\"/>");
+    EXPECT_TRUE(IndexMatchesReparse(doc));
+}
+
+// Where an attribute written would not read back as one, or would change what a parse makes of the
+// tag, it is refused and the text stays as it was.
+TEST(WriteAttribute, RefusesWhereItWouldNotReadBack) {
+    for (const char* text : {"<a=b/>", "<a?b/>", "<a\"b/>", "<a 'b/>", "<a b= ></a>"}) {
+        XmlDoc doc;
+        ASSERT_TRUE(doc.SetText(text)) << text;
+        ASSERT_TRUE(doc.FindSibling(nullptr)) << text;
+        EXPECT_FALSE(doc.WriteAttribute(1, "c", "v", 0)) << text;
+        EXPECT_EQ(doc.Text(), text);
+    }
 }
 
 TEST(WriteAttribute, FourFieldsOfAShortcut) {
