@@ -167,6 +167,75 @@ TEST_F(CatalogueFileTest, TextInTheAnsiCodePageIsStoredAsUtf8AndReadsBackTheSame
     EXPECT_EQ(Entries(next), (std::vector<Entry>{{name, "C:\\" + name + "\\x.exe", name, {}, false}}));
 }
 
+// Earlier versions declared euc-kr for the ANSI text of a Korean system, which holds the extended
+// syllables of 949: 8C 63 (whose trail byte is the letter c) and B9 E6 are "ttom-bang".
+TEST_F(CatalogueFileTest, AKoreanFileOfAnEarlierVersionKeepsItsExtendedSyllables) {
+    if (GetACP() != 949) {
+        GTEST_SKIP() << "code page 1252 holds no Korean text; what such a load keeps is another case";
+    }
+    WriteFile(
+        "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\r\n"
+        "<ShortCut Path=\"C:\\gana.exe\" Name=\"\xB0\xA1\xB3\xAA\" Parameter=\"\" HotKey=\"0|0\"/>\r\r\n"
+        "<ShortCut Path=\"C:\\ttom.exe\" Name=\"\x8C\x63\xB9\xE6\" Parameter=\"\x8C\x63\" "
+        "HotKey=\"0|0\"/>\r\r\n"
+        "</ShortCutList>\r\r\n");
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    const std::vector<Entry> expected{{"\x8C\x63\xB9\xE6", "C:\\ttom.exe", "\x8C\x63", {}, false},
+                                      {"\xB0\xA1\xB3\xAA", "C:\\gana.exe", "", {}, false}};
+    EXPECT_EQ(Entries(catalogue), expected);
+    EXPECT_EQ(catalogue.ListItems(), (std::vector<std::string>{"\x8C\x63\xB9\xE6", "\xB0\xA1\xB3\xAA"}));
+    std::wstring shown(16, L'\0');
+    shown.resize(static_cast<std::size_t>(SendMessageW(GetDlgItem(catalogue.Handle(), 1010), LB_GETTEXT, 0,
+                                                       reinterpret_cast<LPARAM>(shown.data()))));
+    EXPECT_EQ(shown, L"\uB620\uBC29");
+
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("New", {}, "C:\\n.exe")));
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_NE(File().find("Name=\"\xEB\x98\xA0\xEB\xB0\xA9\" Parameter=\"\xEB\x98\xA0\""), std::string::npos)
+        << File();
+    CatalogueWindow next;
+    ASSERT_TRUE(next.LoadShortCutList());
+    EXPECT_EQ(next.ListItems(), (std::vector<std::string>{"New", "\x8C\x63\xB9\xE6", "\xB0\xA1\xB3\xAA"}));
+}
+
+// Line breaks and tabs in values reach the file as references: no save changes them, and other
+// readers (which turn raw ones into blanks) read them too.
+TEST_F(CatalogueFileTest, LineBreaksAndTabsInValuesSurviveEverySave) {
+    WriteFile("<ShortCutList><ShortCut Path=\"C:\\x.exe\" Name=\"Line&#10;Break\" Parameter=\"tab&#9;here\" "
+              "HotKey=\"0|0\"/></ShortCutList>");
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("New", {}, "C:\\n.exe", "a\r\nb")));
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    const std::string first = File();
+    EXPECT_NE(first.find("Name=\"Line&#10;Break\" Parameter=\"tab&#9;here\""), std::string::npos) << first;
+    EXPECT_NE(first.find("Parameter=\"a&#13;&#10;b\""), std::string::npos) << first;
+    for (int save = 2; save <= 3; ++save) {
+        CatalogueWindow next;
+        ASSERT_TRUE(next.LoadShortCutList());
+        EXPECT_EQ(Entries(next), (std::vector<Entry>{{"Line\nBreak", "C:\\x.exe", "tab\there", {}, false},
+                                                     {"New", "C:\\n.exe", "a\r\nb", {}, false}}));
+        ASSERT_TRUE(next.SaveShortCutList());
+        EXPECT_EQ(File(), first) << "save " << save;
+    }
+}
+
+// A value that ends in a lead byte (a cut character) must not swallow the quote after it: the file
+// stays loadable with every entry, and a save that had to replace the byte is not reported clean.
+TEST_F(CatalogueFileTest, APathEndingInALeadByteKeepsTheFileLoadableAndTheSaveIsReported) {
+    const bool korean = GetACP() == 949;
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("first", {}, "C:\\\xB0\xA1\x81")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("second", {}, "C:\\s.exe")));
+    const gui::OwnErrorLog log;
+    EXPECT_EQ(catalogue.SaveShortCutList(), !korean);
+    EXPECT_EQ(log.Count("CVantrelDlg::SaveShortCutList Save Failed CFG. Vantrel.xml"), korean ? 1u : 0u);
+    CatalogueWindow next;
+    ASSERT_TRUE(next.LoadShortCutList()) << File();
+    // Under 1252 the three bytes are characters of their own.
+    const std::string path = korean ? "C:\\\xB0\xA1?" : "C:\\\xB0\xA1\x81";
+    EXPECT_EQ(Entries(next),
+              (std::vector<Entry>{{"first", path, "", {}, false}, {"second", "C:\\s.exe", "", {}, false}}));
+}
+
 TEST_F(CatalogueFileTest, TheListMayBeAChildOfTheRoot) {
     WriteFile("<Settings><ShortCutList><ShortCut Name='Inner' Path='C:\\i.exe'/></ShortCutList></Settings>");
     ASSERT_TRUE(catalogue.LoadShortCutList());
