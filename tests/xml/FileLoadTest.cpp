@@ -136,6 +136,37 @@ TEST(FileLoadTest, ZeroUnitsAreRemoved) {
               "<bom/>" + Read("UTF-16LE", 5) + "<nulls_removed count=\"1\"/>" + Converted("<a/>", false));
 }
 
+// Whether a load had to change the file's text to hold it, so that its next save would not write
+// the file as it was.
+TEST(FileLoadTest, TellsWhetherTheTextWasKeptAsItStands) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool altered;
+    };
+    const Case cases[] = {
+        {"plain", "<a b=\"c\"/>", false},
+        {"zero byte removed", std::string("<a b=\"C:\\a\0b.exe\"/>", 20), true},
+        {"invalid UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xC3\"/>", true},
+        {"UTF-8 the code page holds", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xC3\xA9\"/>", false},
+        {"undecodable euc-kr", "<?xml version=\"1.0\" encoding=\"euc-kr\"?><a b=\"\xC7 \"/>", true},
+        // Hangul has no place in 1252.
+        {"euc-kr", "<?xml version=\"1.0\" encoding=\"euc-kr\"?><a b=\"\xB0\xA1\x8C\x63\"/>", !Korean()},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        XmlDoc doc;
+        EXPECT_TRUE(doc.LoadFromFile(folder.Write("case.xml", c.bytes).c_str())) << c.name;
+        EXPECT_EQ(doc.LoadAlteredText(), c.altered) << c.name << ": " << doc.Report();
+    }
+    XmlDoc doc;
+    EXPECT_FALSE(doc.LoadAlteredText()) << "before any load";
+    EXPECT_TRUE(doc.LoadFromFile(folder.Write("first.xml", std::string("<a>\0</a>", 8)).c_str()));
+    EXPECT_TRUE(doc.LoadAlteredText());
+    EXPECT_TRUE(doc.LoadFromFile(folder.Write("second.xml", "<a/>").c_str()));
+    EXPECT_FALSE(doc.LoadAlteredText()) << "each load tells of its own";
+}
+
 TEST(FileLoadTest, AnOddByteAfterUtf16UnitsIsDropped) {
     TempFolder folder;
     XmlDoc doc;
