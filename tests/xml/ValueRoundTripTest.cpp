@@ -20,8 +20,9 @@ bool Korean() {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-// Every record's Name and Parameter, in file order.
-Fields ReadFields(const std::string& file, bool* altered = nullptr) {
+// Two attributes of every record, in file order: Name and Parameter unless others are named.
+Fields ReadFields(const std::string& file, bool* altered = nullptr, const char* first = "Name",
+                  const char* second = "Parameter") {
     XmlRecordReader reader;
     EXPECT_TRUE(reader.Load(file.c_str())) << reader.Doc().Report();
     if (altered != nullptr) {
@@ -29,15 +30,15 @@ Fields ReadFields(const std::string& file, bool* altered = nullptr) {
     }
     EXPECT_TRUE(reader.SelectPath("/ShortCutList"));
     EXPECT_TRUE(reader.SetRecordName("ShortCut"));
-    std::string name;
-    std::string parameter;
-    reader.BindString("Name", name);
-    reader.BindString("Parameter", parameter);
+    std::string one;
+    std::string other;
+    reader.BindString(first, one);
+    reader.BindString(second, other);
     Fields fields;
     while (reader.NextRecord()) {
-        fields.emplace_back(name, parameter);
-        name.clear();
-        parameter.clear();
+        fields.emplace_back(one, other);
+        one.clear();
+        other.clear();
     }
     return fields;
 }
@@ -176,20 +177,8 @@ TEST(ValueRoundTripTest, AValueEndingInALeadByteKeepsItsQuoteAndTheSaveIsNotClea
     EXPECT_EQ(writer.Close(), !Korean());
     EXPECT_EQ(writer.Saved(), !Korean());
 
-    XmlRecordReader reader;
-    ASSERT_TRUE(reader.Load(file.c_str())) << "the file was written and loads: " << ReadBytes(file);
-    ASSERT_TRUE(reader.SelectPath("/ShortCutList"));
-    ASSERT_TRUE(reader.SetRecordName("ShortCut"));
-    std::string readPath;
-    std::string name;
-    reader.BindString("Path", readPath);
-    reader.BindString("Name", name);
-    ASSERT_TRUE(reader.NextRecord());
-    EXPECT_EQ(readPath, path);
-    EXPECT_EQ(name, "first");
-    name.clear();
-    ASSERT_TRUE(reader.NextRecord());
-    EXPECT_EQ(name, "second");
+    EXPECT_EQ(ReadFields(file, nullptr, "Path", "Name"), (Fields{{path, "first"}, {"", "second"}}))
+        << "the file was written and loads: " << ReadBytes(file);
 }
 
 // Bytes that are no character of the ANSI code page cannot reach the file as they are.
