@@ -29,6 +29,7 @@ Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, st
     bool valueNext = false;
     bool remembered = false;
     bool unclosedQuote = false;
+    bool strayQuote = false;
     Token pending{};
 
     const auto nameOnly = [&](const Token& token) {
@@ -89,6 +90,7 @@ Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, st
             if (remembered) {
                 return nameOnly(pending);
             }
+            strayQuote = true;
             continue;
         }
         if (remembered) {
@@ -103,7 +105,7 @@ Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, st
         return nameOnly(pending);
     }
     result.replaceBegin = result.replaceEnd = lastTokenEnd;
-    result.openEnd = valueNext || unclosedQuote;
+    result.appendUnsafe = valueNext || unclosedQuote || strayQuote;
     return result;
 }
 

@@ -19,9 +19,10 @@ struct Location {
     // Value: the span that a new value replaces (quotes included). Absent: where a new attribute goes.
     std::size_t replaceBegin = 0;
     std::size_t replaceEnd = 0;
-    // Absent: the tag ends in a quote that never closes or in an "=" without its value, which would
-    // take in an attribute written after it.
-    bool openEnd = false;
+    // Absent: an attribute written at the end would not read back as one, or would change what a
+    // parse makes of the tag: the tag ends in a quote that never closes or in an "=" without its
+    // value, or holds a quoted token where no value is (a parse reads quotes only after "=").
+    bool appendUnsafe = false;
 };
 
 // Reads the tokens of the tag that begins at tagStart (its "<") and ends before limit, and finds the

@@ -385,7 +385,7 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
         written = "=";
         break;
     case AttributeScan::Location::Kind::Absent:
-        if (found.openEnd) {
+        if (found.appendUnsafe) {
             return false;
         }
         written = " ";

@@ -153,7 +153,7 @@ TEST(WriteAttribute, KeepsTheSlashOfAnEmptyElementTag) {
 // Where an attribute written would not read back as one, or would change what a parse makes of the
 // tag, it is refused and the text stays as it was.
 TEST(WriteAttribute, RefusesWhereItWouldNotReadBack) {
-    for (const char* text : {"<a=b/>", "<a?b/>", "<a\"b/>", "<a 'b/>", "<a b= ></a>"}) {
+    for (const char* text : {"<a=b/>", "<a?b/>", "<a\"b/>", "<a 'b/>", "<a b= ></a>", "<a b=\"x\" \"y\"/>"}) {
         XmlDoc doc;
         ASSERT_TRUE(doc.SetText(text)) << text;
         ASSERT_TRUE(doc.FindSibling(nullptr)) << text;
