@@ -189,8 +189,14 @@ int main() {
 #endif
     // The contenders take turns, round after round, so that the load of the machine falls on all alike.
     // A ratio compares the two contenders of one round; the figures are the spread over the rounds.
+    // One round first that is not counted: the first records of each contender touch its memory for
+    // the first time (spdlog fills its queue when it is made, the ring's pages are taken at first use).
     constexpr int kRounds = 7;
     std::vector<std::vector<double>> one(contenders.size()), eight(contenders.size());
+    for (const Contender& contender : contenders) {
+        OneRun(1, contender.records, contender.call);
+        OneRun(8, contender.recordsEach, contender.call);
+    }
     for (int round = 0; round < kRounds; ++round) {
         for (std::size_t c = 0; c < contenders.size(); ++c) {
             one[c].push_back(OneRun(1, contenders[c].records, contenders[c].call));
