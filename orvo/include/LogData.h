@@ -1,6 +1,7 @@
 #pragma once
 
-// One queued log line: the log manager's copy of one record, owned by the writer once handed over.
+// One log line handed to the writer whole: a record whose text is too long for a slot of the writer's
+// ring, or a line made elsewhere. The writer owns it once it has taken it.
 
 #include "Queue.h"
 

@@ -119,6 +119,9 @@ void Records() {
     Orvo::LogAlarm plain;
     plain.Print("DBGHELP.DLL is not find.");
     Record(3, "ERROR", "");
+    // The longest text a slot of the ring holds, and one more character, which takes the other way.
+    Record(3, "ERROR", std::string(Orvo::LineRing::kTextBytes, 's'));
+    Record(3, "ERROR", std::string(Orvo::LineRing::kTextBytes + 1, 'S'));
     Record(3, "ERROR", std::string(8191, 'w'));
     Record(3, "ERROR", std::string(9000, 'c'));
     Record(0, "DEBUG", "debug text");

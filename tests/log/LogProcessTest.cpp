@@ -171,6 +171,8 @@ TEST_F(LogRecords, TextsArriveWholeUpToTheBufferAndAreCutBeyondIt) {
     const std::vector<std::string> expected = {
         "Child::Records same text [1]",
         "",
+        std::string(Orvo::LineRing::kTextBytes, 's'),
+        std::string(Orvo::LineRing::kTextBytes + 1, 'S'),
         std::string(8191, 'w'),
         std::string(8191, 'c'),
         "Orvo::LogManager::WriteFlag NULL == pLogState [7]",
