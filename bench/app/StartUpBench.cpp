@@ -1,16 +1,33 @@
-// Time from process start to a visible main window: Vantrel with an empty catalogue and with 10,000
-// shortcuts, side by side with a program that shows an empty dialog. Each program is started in a
-// fresh folder, timed until its window is visible, then closed; the median of the runs is reported
-// with its ratio to the empty dialog.
+// What a user with a long list meets, beside programs that do only the same system work, in one
+// run with the contenders taking turns:
+// - start to the visible main window: an empty dialog program; Vantrel with 0 shortcuts and with
+//   10,000, every second one with a hot key, the combinations repeating as in a real list (there
+//   are more hot keys than the 3,705 combinations of modifiers and keys) and names that need
+//   escaping in the file;
+// - start until every hot key is registered, beside a bare program (the empty dialog) that makes
+//   the same distinct registrations on its initialisation;
+// - a pressed hot key until the launched program runs, beside the bare program opening the same
+//   program through the shell on WM_HOTKEY;
+// - resident memory once the window shows, beside the empty dialog program (10,000 shortcuts in a
+//   run of their own in which no registration is refused, so that no error record starts the log).
+// Run under Wine:
+//   cmake --build --preset win --target benchmarks
+//   scripts/wine-session.sh build/win wine build/win/bench/app/startup_bench.exe
 #include "Driver.h"
+#include "RecordingWindow.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,53 +35,213 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
-constexpr int kRuns = 15;
+constexpr int kShortcuts = 10000;
 
-std::filesystem::path FreshFolder(const std::wstring& name) {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const auto folder = std::filesystem::path(temp) / (L"vantrel-bench-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+struct Combination {
+    unsigned modifier;
+    unsigned vk;
+    bool operator==(const Combination&) const = default;
+};
+
+// Pressed to launch: one entry of the list holds it, as in the bare program.
+constexpr Combination kLaunch{MOD_CONTROL | MOD_SHIFT, VK_F11};
+// Held by the benchmark itself and the last combination either program asks for: its refusal is
+// how the benchmark sees that every registration has been made (Vantrel writes an error record,
+// the bare program a file).
+constexpr Combination kProbe{MOD_ALT | MOD_SHIFT | MOD_WIN, VK_F12};
+
+double Milliseconds(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-void WriteCatalogue(const std::filesystem::path& folder, int count) {
-    std::ofstream out(folder / "Vantrel.xml", std::ios::binary);
-    out << "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\n";
-    for (int i = 0; i < count; ++i) {
-        out << "<ShortCut Path=\"C:\\Tools\\tool" << i << ".exe\" Name=\"Shortcut " << i
-            << "\" Parameter=\"-n " << i << "\" HotKey=\"0|0\"/>\r\n";
+// Every modifier set with every key but the two above, in the order a list of shortcuts named in
+// sequence meets them.
+std::vector<Combination> CombinationPool() {
+    std::vector<Combination> pool;
+    for (unsigned vk = 0x08; vk <= 0xFE; ++vk) {
+        for (unsigned modifier = 1; modifier <= 15; ++modifier) {
+            const Combination combination{modifier, vk};
+            if (combination != kLaunch && combination != kProbe) {
+                pool.push_back(combination);
+            }
+        }
     }
-    out << "</ShortCutList>\r\n";
+    return pool;
 }
 
-// Milliseconds from CreateProcess to the first visible top-level window; negative on failure.
-double TimeToWindow(const std::filesystem::path& exe, const std::filesystem::path& folder) {
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Element(const std::string& name, const std::string& path, const std::string& parameter,
+                    const Combination& hotKey) {
+    return "<ShortCut Path=\"" + Escaped(path) + "\" Name=\"" + Escaped(name) + "\" Parameter=\"" +
+           Escaped(parameter) + "\" HotKey=\"" + std::to_string(hotKey.modifier) + "|" +
+           std::to_string(hotKey.vk) + "\"/>\r\n";
+}
+
+std::string Ansi(const fs::path& path) {
+    const std::wstring wide = path.wstring();
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text.data(), size, nullptr, nullptr);
+    text.resize(text.size() - 1);
+    return text;
+}
+
+// The list file (shortcuts > 0) and, for the bare program, the distinct combinations in the order
+// Vantrel registers them (key order, the first entry of each combination) and what it opens.
+void PrepareFolder(const fs::path& folder, int shortcuts, const fs::path& target) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string program = Ansi(target);
+    const std::string targetFolder = Ansi(target.parent_path());
+    std::ofstream(folder / "launch.txt") << program << "\n-launched\n" << targetFolder << "\n";
+    if (shortcuts < 0) {
+        return;
+    }
+    const std::vector<Combination> pool = CombinationPool();
+    std::ofstream list(folder / "Vantrel.xml", std::ios::binary);
+    std::ofstream combinations(folder / "combinations.txt");
+    list << "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\n";
+    std::vector<Combination> registered;
+    for (int i = 0; i < shortcuts; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Tool %05d <%s> & \"co\"", i, i % 3 == 0 ? "dev" : "doc");
+        char path[96];
+        std::snprintf(path, sizeof path, "C:\\Program Files\\Tool %d\\tool & co.exe", i);
+        Combination hotKey{0, 0};
+        if (i % 2 == 1) {
+            hotKey = pool[static_cast<std::size_t>(i / 2) % pool.size()];
+            if (std::find(registered.begin(), registered.end(), hotKey) == registered.end()) {
+                registered.push_back(hotKey);
+            }
+        }
+        list << Element(name, path, i % 2 == 0 ? "-n \"" + std::to_string(i) + "\"" : "", hotKey);
+    }
+    if (shortcuts > 0) {
+        // After every "Tool" in key order.
+        list << Element("~launch", program, "-launched", kLaunch);
+        list << Element("~probe", "C:\\probe.exe", "", kProbe);
+        registered.push_back(kLaunch);
+        registered.push_back(kProbe);
+    }
+    list << "</ShortCutList>\r\n";
+    for (const Combination& combination : registered) {
+        combinations << combination.modifier << " " << combination.vk << "\n";
+    }
+}
+
+bool FileHolds(const fs::path& folder, const std::string& text) {
+    std::error_code error;
+    if (!fs::exists(folder, error)) {
+        return false;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream content;
+            content << in.rdbuf();
+            if (content.str().find(text) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct Run {
+    double visibleMs = -1;
+    double registeredMs = -1;
+    double launchMs = -1;
+    double residentMb = -1;
+};
+
+// kVantrelQuiet: the same list with the probe free, so that nothing is refused.
+enum class Kind { kEmpty, kBare, kVantrel, kVantrelQuiet };
+
+// One start of the program in its folder: each figure that applies to it, then it is closed.
+Run Measure(Kind kind, const fs::path& exe, const fs::path& folder, HANDLE launched, HWND elsewhere) {
+    fs::remove_all(folder / "Log");
+    fs::remove(folder / "registered.txt");
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    Run run;
     const auto start = Clock::now();
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                         &startup, &process)) {
-        return -1;
+        return run;
     }
-    HWND found = nullptr;
-    double elapsed = -1;
-    while (Clock::now() - start < std::chrono::seconds(30)) {
+    HWND window = nullptr;
+    while (window == nullptr && Milliseconds(start) < 30000) {
         // Polled far more often than the driver's own waiting, so that the figure is not its interval.
-        found = gui::FindTopWindow(process.dwProcessId, L"", L"");
-        if (found != nullptr) {
-            elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            break;
+        window = gui::FindTopWindow(process.dwProcessId, L"", L"");
+        if (window == nullptr) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    // Escape ends both programs without a question.
-    if (found != nullptr) {
-        PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
+    if (window != nullptr) {
+        run.visibleMs = Milliseconds(start);
+    }
+    const bool keyed =
+        (kind == Kind::kBare || kind == Kind::kVantrel) && fs::exists(folder / "combinations.txt");
+    if (window != nullptr && keyed) {
+        const std::string refusal =
+            "Code [1409] Hwnd [" + std::to_string(reinterpret_cast<INT_PTR>(window)) + "]";
+        while (Milliseconds(start) < 30000) {
+            const bool done = kind == Kind::kBare ? fs::exists(folder / "registered.txt")
+                                                  : FileHolds(folder / "Log", refusal);
+            if (done) {
+                run.registeredMs = Milliseconds(start);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+    if (window != nullptr) {
+        // Settled: what the process holds while the user looks at it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof counters;
+        if (GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters)) {
+            run.residentMb = static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+        }
+    }
+    if (run.registeredMs > 0) {
+        gui::Activate(elsewhere);
+        ResetEvent(launched);
+        const auto pressed = Clock::now();
+        gui::PressCombination({VK_CONTROL, VK_SHIFT}, VK_F11);
+        if (WaitForSingleObject(launched, 10000) == WAIT_OBJECT_0) {
+            run.launchMs = Milliseconds(pressed);
+        }
+    }
+    // Escape ends each program without a question.
+    if (window != nullptr) {
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
     }
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
@@ -72,58 +249,140 @@ double TimeToWindow(const std::filesystem::path& exe, const std::filesystem::pat
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return elapsed;
+    return run;
+}
+
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    if (values.empty()) {
+        return {-1, -1, -1};
+    }
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+// The ratio of each round's figure to the baseline's of the same round.
+Spread Ratios(const std::vector<double>& subject, const std::vector<double>& baseline) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(subject.size(), baseline.size()); ++i) {
+        ratios.push_back(subject[i] / baseline[i]);
+    }
+    return SpreadOf(ratios);
+}
+
+void PrintRow(const char* label, const std::vector<double>& subject, const std::vector<double>& baseline,
+              const char* unit) {
+    const Spread own = SpreadOf(subject);
+    const Spread ratio = Ratios(subject, baseline);
+    std::printf("  %-44s %8.1f %-2s  ratio %.2f / %.2f / %.2f\n", label, own.median, unit, ratio.min,
+                ratio.median, ratio.max);
 }
 
 struct Subject {
-    const wchar_t* label;
-    std::filesystem::path exe;
+    Kind kind;
+    fs::path exe;
     int shortcuts;
-    std::vector<double> times;
+    std::vector<Run> runs;
+    std::vector<double> Figure(double Run::*field) const {
+        std::vector<double> values;
+        for (const Run& run : runs) {
+            values.push_back(run.*field);
+        }
+        return values;
+    }
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Rounds counted (default 7); one more warms up.
+    const int kRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const fs::path base =
+        fs::temp_directory_path() / ("vantrel-startup-bench-" + std::to_string(GetCurrentProcessId()));
     Subject subjects[] = {
-        {L"empty dialog program", EMPTY_DIALOG_EXE, -1, {}},
-        {L"Vantrel, 0 shortcuts", VANTREL_EXE, 0, {}},
-        {L"Vantrel, 10000 shortcuts", VANTREL_EXE, 10000, {}},
+        {Kind::kEmpty, EMPTY_DIALOG_EXE, -1, {}},           {Kind::kVantrel, VANTREL_EXE, 0, {}},
+        {Kind::kVantrel, VANTREL_EXE, kShortcuts, {}},      {Kind::kBare, BARE_HOTKEYS_EXE, kShortcuts, {}},
+        {Kind::kVantrelQuiet, VANTREL_EXE, kShortcuts, {}},
     };
-    std::vector<std::filesystem::path> folders;
-    for (const auto& subject : subjects) {
-        folders.push_back(FreshFolder(std::to_wstring(folders.size())));
-        if (subject.shortcuts > 0) {
-            WriteCatalogue(folders.back(), subject.shortcuts);
-        }
+    const fs::path target = base / "Target" / "launched.exe";
+    fs::create_directories(target.parent_path());
+    fs::remove(target);
+    fs::copy_file(LAUNCH_SIGNAL_EXE, target);
+    std::vector<fs::path> folders;
+    for (const Subject& subject : subjects) {
+        folders.push_back(base / std::to_string(folders.size()));
+        PrepareFolder(folders.back(), subject.shortcuts, target);
     }
-    // Interleaved, so that a slow moment of the machine falls on every subject alike; the first
-    // round warms the system's caches and is not counted.
-    for (int run = 0; run <= kRuns; ++run) {
+    // The bare program's folder holds the same combinations as the list it stands beside.
+    fs::remove(folders[3] / "Vantrel.xml");
+
+    HANDLE launched = CreateEventW(nullptr, FALSE, FALSE, L"VantrelBenchLaunched");
+    gui::RecordingWindow elsewhere({});
+    if (!RegisterHotKey(elsewhere.Handle(), 1, kProbe.modifier, kProbe.vk)) {
+        std::printf("the probe combination is held by another program\n");
+        return 1;
+    }
+    // The contenders take turns, so that a slow moment of the machine falls on each alike; the
+    // first round warms the system's caches and is not counted.
+    for (int round = 0; round <= kRounds; ++round) {
         for (std::size_t i = 0; i < std::size(subjects); ++i) {
-            const double time = TimeToWindow(subjects[i].exe, folders[i]);
-            if (time < 0) {
-                std::printf("%ls: no window\n", subjects[i].label);
+            const Run run =
+                Measure(subjects[i].kind, subjects[i].exe, folders[i], launched, elsewhere.Handle());
+            const bool keyed = subjects[i].shortcuts > 0;
+            if (run.visibleMs < 0 || run.residentMb < 0 ||
+                (keyed && (run.registeredMs < 0 || run.launchMs < 0))) {
+                std::printf("subject %zu: a figure is missing (window %.1f, registered %.1f, launch %.1f)\n",
+                            i, run.visibleMs, run.registeredMs, run.launchMs);
                 return 1;
             }
-            if (run > 0) {
-                subjects[i].times.push_back(time);
+            std::fprintf(
+                stderr, "round %d subject %zu: window %.1f ms, registered %.1f ms, launch %.1f ms, %.1f MB\n",
+                round, i, run.visibleMs, run.registeredMs, run.launchMs, run.residentMb);
+            if (round > 0) {
+                subjects[i].runs.push_back(run);
             }
         }
     }
-    const double baseline = Median(subjects[0].times);
-    std::printf("Start to visible main window under Wine, median of %d runs\n", kRuns);
-    for (const auto& subject : subjects) {
-        const double median = Median(subject.times);
-        std::printf("  %-26ls %8.1f ms   ratio %.2f\n", subject.label, median, median / baseline);
-    }
-    for (const auto& folder : folders) {
-        std::filesystem::remove_all(folder);
-    }
+    UnregisterHotKey(elsewhere.Handle(), 1);
+    CloseHandle(launched);
+
+    const auto& empty = subjects[0];
+    const auto& none = subjects[1];
+    const auto& full = subjects[2];
+    const auto& bare = subjects[3];
+    const auto& quiet = subjects[4];
+    std::printf("Under Wine, %d rounds; own median, then ratio to the baseline min / median / max\n\n",
+                kRounds);
+    std::printf("Start to the visible main window (baseline: empty dialog program)\n");
+    PrintRow("Vantrel, 0 shortcuts", none.Figure(&Run::visibleMs), empty.Figure(&Run::visibleMs), "ms");
+    PrintRow("Vantrel, 10,000 shortcuts, half with hot keys", full.Figure(&Run::visibleMs),
+             empty.Figure(&Run::visibleMs), "ms");
+    std::printf("  (empty dialog program %.1f ms)\n\n", SpreadOf(empty.Figure(&Run::visibleMs)).median);
+    std::printf("Start until every hot key is registered (baseline: bare program, the same %s)\n",
+                "distinct registrations on its initialisation");
+    PrintRow("Vantrel, 10,000 shortcuts", full.Figure(&Run::registeredMs), bare.Figure(&Run::registeredMs),
+             "ms");
+    std::printf("  (bare program %.1f ms)\n\n", SpreadOf(bare.Figure(&Run::registeredMs)).median);
+    std::printf("Hot key pressed until the launched program runs (baseline: bare program)\n");
+    PrintRow("Vantrel, 10,000 shortcuts", full.Figure(&Run::launchMs), bare.Figure(&Run::launchMs), "ms");
+    std::printf("  (bare program %.1f ms)\n\n", SpreadOf(bare.Figure(&Run::launchMs)).median);
+    std::printf("Resident memory once the window shows (baseline: empty dialog program)\n");
+    PrintRow("Vantrel, 0 shortcuts", none.Figure(&Run::residentMb), empty.Figure(&Run::residentMb), "MB");
+    PrintRow("Vantrel, 10,000 shortcuts", quiet.Figure(&Run::residentMb), empty.Figure(&Run::residentMb),
+             "MB");
+    PrintRow("Vantrel, 10,000 shortcuts, one refusal logged", full.Figure(&Run::residentMb),
+             empty.Figure(&Run::residentMb), "MB");
+    std::printf("  (empty dialog program %.1f MB; 10,000 shortcuts add %.1f MB to 0)\n",
+                SpreadOf(empty.Figure(&Run::residentMb)).median,
+                SpreadOf(quiet.Figure(&Run::residentMb)).median -
+                    SpreadOf(none.Figure(&Run::residentMb)).median);
+    std::error_code error;
+    fs::remove_all(base, error);
     return 0;
 }

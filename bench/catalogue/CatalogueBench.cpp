@@ -1,6 +1,7 @@
 // Loading and saving catalogues of 1,000, 10,000 and 100,000 shortcuts, half of them with a hot key,
-// beside the floor of the same file's bytes read or written in one call; and, apart, what the
-// system's hot key registrations cost. Run under Wine:
+// beside the floor of the same file's bytes read or written in one call; the list's refresh after
+// an Add, an Edit and a Remove with 10,000 shortcuts on screen, beside filling a hidden list box
+// with the same texts; and, apart, what the system's hot key registrations cost. Run under Wine:
 //   cmake --build --preset win --target benchmarks
 //   scripts/wine-session.sh build/win wine build/win/bench/catalogue/catalogue_bench.exe
 // It works in a fresh folder under the temporary folder, which it names.
@@ -26,11 +27,20 @@ namespace fs = std::filesystem;
 // every load.
 class BenchCatalogue : public ShortCutCatalogue {
 public:
-    BenchCatalogue()
-        : window_(CreateWindowExA(0, "STATIC", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+    // On screen, the list is the main dialog's: its size, its styles, visible.
+    explicit BenchCatalogue(bool onScreen = false)
+        : window_(CreateWindowExA(0, "STATIC", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 660, 260, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr)),
-          list_(CreateWindowExA(0, "LISTBOX", "", WS_CHILD, 0, 0, 100, 100, window_, nullptr,
-                                GetModuleHandleA(nullptr), nullptr)) {}
+          list_(CreateWindowExA(0, "LISTBOX", "",
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT,
+                                4, 30, 640, 140, window_, nullptr, GetModuleHandleA(nullptr), nullptr)) {
+        if (onScreen) {
+            ShowWindow(window_, SW_SHOWNOACTIVATE);
+            UpdateWindow(window_);
+        }
+    }
+    HWND List() const { return list_; }
     ~BenchCatalogue() override {
         // Only what is held: the refused ones would each log that they were not registered.
         for (auto& [name, record] : m_ShortCutMap) {
@@ -46,6 +56,12 @@ protected:
     void ClearShortCutListBox() override { SendMessageA(list_, LB_RESETCONTENT, 0, 0); }
     void AddToShortCutListBox(const std::string& name) override {
         SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    void SetShortCutListRedraw(bool redraw) override {
+        SendMessageA(list_, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+        if (redraw) {
+            InvalidateRect(list_, nullptr, TRUE);
+        }
     }
     void ClearShortCutInfo() override {}
     std::string ShownShortCutName() const override { return {}; }
@@ -164,6 +180,101 @@ Row Measure(int count, const std::vector<HotKeyValue>& pool) {
     return row;
 }
 
+// Lets the window paint what the last change left, as the dialog's message loop would.
+void Pump(HWND window) {
+    UpdateWindow(window);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&message);
+    }
+}
+
+struct Spread {
+    double min;
+    double median;
+    double max;
+};
+
+Spread RatioSpread(const std::vector<double>& subject, const std::vector<double>& baseline) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < subject.size(); ++i) {
+        ratios.push_back(subject[i] / baseline[i]);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios.front(), ratios[ratios.size() / 2], ratios.back()};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Add, Edit (a rename) and Remove on a catalogue of 10,000 on screen, each with the refresh that
+// follows it and the repaint, beside filling a hidden list box with the same 10,000 texts; in
+// turns, over several rounds.
+void MeasureRefreshOnScreen(const std::vector<HotKeyValue>& pool) {
+    constexpr int kCount = 10000;
+    constexpr int kRounds = 15;
+    BenchCatalogue shown(true);
+    Fill(shown, kCount, true, pool);
+    shown.RefreshShortCutList();
+    Pump(shown.List());
+    BenchCatalogue hidden;
+    std::vector<std::string> texts;
+    for (const auto& [key, record] : shown.m_ShortCutMap) {
+        texts.push_back(record.Name);
+    }
+    const auto fillHidden = [&] {
+        SendMessageA(hidden.List(), LB_RESETCONTENT, 0, 0);
+        for (const std::string& text : texts) {
+            SendMessageA(hidden.List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+    };
+    std::vector<double> add;
+    std::vector<double> edit;
+    std::vector<double> remove;
+    std::vector<double> floor;
+    for (int round = 0; round <= kRounds; ++round) {
+        const double fill = Seconds(fillHidden);
+        const double added = Seconds([&] {
+            ShortCutInfo record(nullptr, "Shortcut 005000 added", "", "C:\\added.exe");
+            shown.InsertShortCut(record);
+            shown.RefreshShortCutList();
+            Pump(shown.List());
+        });
+        const double edited = Seconds([&] {
+            shown.FindShortCut("Shortcut 005000 added")->Name = "Shortcut 005000 edited";
+            shown.ReKeyShortCut("Shortcut 005000 added");
+            shown.RefreshShortCutList();
+            Pump(shown.List());
+        });
+        const double removed = Seconds([&] {
+            shown.RemoveShortCut("Shortcut 005000 edited");
+            shown.RefreshShortCutList();
+            Pump(shown.List());
+        });
+        if (round > 0) {
+            floor.push_back(fill);
+            add.push_back(added);
+            edit.push_back(edited);
+            remove.push_back(removed);
+        }
+    }
+    std::printf("\nRefresh of %d shortcuts on screen after each change, %d rounds: own median, ratio to\n"
+                "filling a hidden list box with the same texts min / median / max\n",
+                kCount, kRounds);
+    const struct {
+        const char* label;
+        const std::vector<double>& times;
+    } rows[] = {{"Add", add}, {"Edit (rename)", edit}, {"Remove", remove}};
+    for (const auto& row : rows) {
+        const Spread ratio = RatioSpread(row.times, floor);
+        std::printf("  %-14s %8.2f ms   ratio %.2f / %.2f / %.2f\n", row.label, Median(row.times) * 1e3,
+                    ratio.min, ratio.median, ratio.max);
+    }
+    std::printf("  (hidden list box filled in %.2f ms)\n", Median(floor) * 1e3);
+}
+
 struct RegistrationCost {
     double acceptedNs;
     double refusedNs;
@@ -211,6 +322,7 @@ int main() {
     std::printf("Working in %s\n", folder.string().c_str());
 
     const std::vector<HotKeyValue> pool = CombinationPool();
+    MeasureRefreshOnScreen(pool);
     const RegistrationCost registration = MeasureRegistrations(pool);
 
     std::vector<Row> rows;
