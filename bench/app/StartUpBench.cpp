@@ -332,9 +332,17 @@ int main(int argc, char** argv) {
     // first round warms the system's caches and is not counted.
     for (int round = 0; round <= kRounds; ++round) {
         for (std::size_t i = 0; i < std::size(subjects); ++i) {
+            const bool quiet = subjects[i].kind == Kind::kVantrelQuiet;
+            if (quiet) {
+                UnregisterHotKey(elsewhere.Handle(), 1);
+            }
             const Run run =
                 Measure(subjects[i].kind, subjects[i].exe, folders[i], launched, elsewhere.Handle());
-            const bool keyed = subjects[i].shortcuts > 0;
+            if (quiet && !RegisterHotKey(elsewhere.Handle(), 1, kProbe.modifier, kProbe.vk)) {
+                std::printf("the probe combination was not released\n");
+                return 1;
+            }
+            const bool keyed = subjects[i].shortcuts > 0 && !quiet;
             if (run.visibleMs < 0 || run.residentMb < 0 ||
                 (keyed && (run.registeredMs < 0 || run.launchMs < 0))) {
                 std::printf("subject %zu: a figure is missing (window %.1f, registered %.1f, launch %.1f)\n",
