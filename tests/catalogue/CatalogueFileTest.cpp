@@ -3,10 +3,12 @@
 #include "CatalogueWindow.h"
 
 #include "Driver.h"
+#include "EveryCharacterOf949.h"
 #include "OwnErrorLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -196,6 +198,27 @@ TEST_F(CatalogueFileTest, AKoreanFileOfAnEarlierVersionKeepsItsExtendedSyllables
     CatalogueWindow next;
     ASSERT_TRUE(next.LoadShortCutList());
     EXPECT_EQ(next.ListItems(), (std::vector<std::string>{"New", "\x8C\x63\xB9\xE6", "\xB0\xA1\xB3\xAA"}));
+}
+
+// Every character code page 949 reads survives the load, the list and the next save of a file of an
+// earlier version.
+TEST_F(CatalogueFileTest, EveryCharacterOf949SurvivesLoadListAndSave) {
+    if (GetACP() != 949) {
+        GTEST_SKIP() << "code page 1252 holds no Korean text; what such a load keeps is another case";
+    }
+    std::string file = "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\r\n";
+    std::vector<std::string> names = EveryCharacterOf949();
+    for (const std::string& name : names) {
+        file += "<ShortCut Path=\"C:\\x.exe\" Name=\"" + name + "\" Parameter=\"\" HotKey=\"0|0\"/>\r\r\n";
+    }
+    WriteFile(file + "</ShortCutList>\r\r\n");
+    std::sort(names.begin(), names.end());
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    EXPECT_EQ(catalogue.ListItems(), names);
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    CatalogueWindow next;
+    ASSERT_TRUE(next.LoadShortCutList());
+    EXPECT_EQ(next.ListItems(), names);
 }
 
 // Line breaks and tabs in values reach the file as references: no save changes them, and other

@@ -1,7 +1,7 @@
 // Values through real files: what a file holds is read, written by the next save and read again
 // unchanged, and a save that cannot keep a value says so.
 #include "CodePage.h"
-#include "Conversion.h"
+#include "EveryCharacterOf949.h"
 #include "IndexCheck.h"
 #include "TempFolder.h"
 #include "XmlRecordReader.h"
@@ -63,41 +63,6 @@ std::string EucKrFile(const Fields& fields) {
     return text + "</ShortCutList>\r\r\n";
 }
 
-// Whether the system decodes the bytes of 949 without putting its default character for them.
-bool DecodesIn949(const std::string& bytes) {
-    char16_t units[2];
-    bool replaced = true;
-    return Text::ToUtf16(949, bytes.data(), static_cast<int>(bytes.size()), units, 2, &replaced) != 0 &&
-           !replaced;
-}
-
-// Every character code page 949 reads: the single bytes from 0x80, and each lead byte's pairs in a
-// record of their own.
-Fields EveryCharacterOf949() {
-    Fields fields;
-    std::string singles;
-    for (unsigned first = 0x80; first <= 0xFF; ++first) {
-        const auto lead = static_cast<char>(first);
-        if (!Text::IsLeadByteOf(949, static_cast<unsigned char>(lead))) {
-            if (DecodesIn949(std::string{lead})) {
-                singles += lead;
-            }
-            continue;
-        }
-        std::string pairs;
-        // No markup character is a trail byte of 949: whole characters need no escaping.
-        for (unsigned trail = 0x21; trail <= 0xFF; ++trail) {
-            const std::string pair{lead, static_cast<char>(trail)};
-            if (DecodesIn949(pair)) {
-                pairs += pair;
-            }
-        }
-        fields.emplace_back(pairs, std::to_string(first));
-    }
-    fields.emplace_back(singles, "singles");
-    return fields;
-}
-
 TEST(ValueRoundTripTest, AFileDeclaredEucKrKeepsEveryCharacterOf949) {
     if (!Korean()) {
         GTEST_SKIP() << "code page 1252 holds no Korean text; what such a load keeps is another case";
@@ -105,8 +70,10 @@ TEST(ValueRoundTripTest, AFileDeclaredEucKrKeepsEveryCharacterOf949) {
     TempFolder folder;
     // The syllable of the report first: 8C 63 B9 E6, "ttom-bang", whose 63 is the letter c.
     Fields fields{{"\x8C\x63\xB9\xE6", "-x"}};
-    const Fields every = EveryCharacterOf949();
-    fields.insert(fields.end(), every.begin(), every.end());
+    const std::vector<std::string> every = EveryCharacterOf949();
+    for (const std::string& text : every) {
+        fields.emplace_back(text, std::to_string(fields.size()));
+    }
     ASSERT_GT(every.size(), 120u);
     const std::string file = folder.Write("Vantrel.xml", EucKrFile(fields));
 
