@@ -89,11 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (doc.FindSibling(nullptr) && doc.Enter()) {
         // Values are passed as C strings: a zero byte ends them.
         const std::string value(std::string(given).c_str());
-        // A value that ends in a lead byte would take its closing quote for its trail byte.
-        const bool wholeCharacters =
-            (choice & 1) == 0 || value.empty() || static_cast<unsigned char>(value.back()) < 0x80;
         if (doc.AppendElement("n", nullptr, 0) &&
-            doc.WriteAttribute(doc.CurrentIndex(), "v", value.c_str(), 0) && wholeCharacters) {
+            doc.WriteAttribute(doc.CurrentIndex(), "v", value.c_str(), 0)) {
             Check(doc.ReadAttribute(doc.CurrentIndex(), "v") ==
                   XmlDoc::DecodeReferences(XmlDoc::EscapeForMarkup(value, true, false), flags));
         }
