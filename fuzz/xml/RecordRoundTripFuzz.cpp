@@ -1,8 +1,11 @@
 // Arbitrary records written through XmlRecordWriter to a file and read back through XmlRecordReader,
 // under ANSI code page 1252 or 949 (the first byte picks). A clean save must give back every value
-// as it was written; any save must leave a file that loads with every record.
+// as it was written; any save must leave a file that loads with every record, and give back every
+// value that is whole text of the code page, whatever its neighbours hold. Under 1252 every byte is
+// a character: every save is clean.
 
 #include "CodePage.h"
+#include "Conversion.h"
 #include "XmlRecordReader.h"
 #include "XmlRecordWriter.h"
 
@@ -43,6 +46,17 @@ std::vector<Record> RecordsOf(std::string_view input) {
     return records;
 }
 
+// Whether the value is text of the ANSI code page whose every byte belongs to a character.
+bool IsWholeText(const std::string& value) {
+    if (value.empty()) {
+        return true;
+    }
+    char16_t units[4096];
+    bool replaced = true;
+    return Text::ToUtf16(0, value.data(), static_cast<int>(value.size()), units, 4096, &replaced) != 0 &&
+           !replaced;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Record> records =
         RecordsOf(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
+    const bool everyByteACharacter = Text::AnsiCodePage() == 1252;
     bool saved = false;
     {
         XmlRecordWriter writer;
@@ -66,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         saved = writer.Close();
     }
+    Check(saved || !everyByteACharacter);
 
     XmlRecordReader reader;
     Check(reader.Load(path.c_str()));
@@ -83,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         Check(count < records.size());
-        Check(!saved || read == records[count]);
+        for (std::size_t i = 0; i < kFields.size(); ++i) {
+            Check(read[i] == records[count][i] || (!saved && !IsWholeText(records[count][i])));
+        }
     }
     Check(count == records.size());
     std::remove(path.c_str());
