@@ -1,6 +1,7 @@
 // Values through real files: what a file holds is read, written by the next save and read again
 // unchanged, and a save that cannot keep a value says so.
 #include "CodePage.h"
+#include "Conversion.h"
 #include "EveryCharacterOf949.h"
 #include "IndexCheck.h"
 #include "TempFolder.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,54 @@ TEST(ValueRoundTripTest, ASaveThatHadToReplaceCharactersIsNotClean) {
     ASSERT_EQ(read.size(), 2u) << "everything else is saved";
     EXPECT_EQ(read[0].first == fields[0].first, !Korean());
     EXPECT_EQ(read[1], fields[1]);
+}
+
+// Whether every byte of the value belongs to a character of the ANSI code page, as the system
+// decodes it.
+bool IsWholeText(const std::string& value) {
+    std::u16string units(value.size() + 1, u'\0');
+    bool replaced = true;
+    return value.empty() || (Text::ToUtf16(0, value.data(), static_cast<int>(value.size()), units.data(),
+                                           static_cast<int>(units.size()), &replaced) != 0 &&
+                             !replaced);
+}
+
+// Random values of the bytes that matter (markup characters, line breaks, lead and trail bytes,
+// letters a trail byte may be) through the writer and the reader, with the system's own conversions:
+// a clean save gives every value back, any save gives back every value that is whole text, and under
+// 1252 every save is clean.
+TEST(ValueRoundTripTest, RandomValuesComeBackOrTheSaveSaysItWasNotClean) {
+    constexpr char kBytes[] = "aZc 09&<>\"';=/?\t\r\n\x80\x81\x8C\xA1\xB0\xB9\xC7\xE6\xFE\xFF";
+    std::mt19937 random(12);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kBytes - 2);
+    std::uniform_int_distribution<int> length(0, 12);
+    TempFolder folder;
+    const std::string file = folder.File("Vantrel.xml");
+    int lossy = 0;
+    for (int round = 0; round < 300; ++round) {
+        Fields fields(8);
+        for (auto& [name, parameter] : fields) {
+            for (std::string* value : {&name, &parameter}) {
+                for (int i = length(random); i > 0; --i) {
+                    *value += kBytes[pick(random)];
+                }
+            }
+        }
+        const bool saved = WriteFields(file, fields);
+        lossy += saved ? 0 : 1;
+        EXPECT_TRUE(saved || Korean()) << "round " << round;
+        const Fields read = ReadFields(file);
+        ASSERT_EQ(read.size(), fields.size()) << "round " << round << ": " << ReadBytes(file);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            for (const auto& [written, back] :
+                 {std::pair{fields[i].first, read[i].first}, std::pair{fields[i].second, read[i].second}}) {
+                EXPECT_TRUE(back == written || (!saved && !IsWholeText(written)))
+                    << "round " << round << ": " << testing::PrintToString(written) << " read as "
+                    << testing::PrintToString(back);
+            }
+        }
+    }
+    EXPECT_EQ(lossy > 0, Korean()) << "under 949 some random values are cut or broken characters";
 }
 
 } // namespace
