@@ -2,11 +2,12 @@
 // combination listed in combinations.txt of its working folder ("modifier key" per line), writes
 // registered.txt when it has asked for the last one, and opens launch.txt's program with its
 // parameters through the shell on every WM_HOTKEY, as the application does.
+#include "EmptyDialogTemplate.h"
+
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -59,18 +60,6 @@ INT_PTR CALLBACK BareProc(HWND dialog, UINT message, WPARAM first, LPARAM) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    alignas(DWORD) std::uint16_t buffer[64] = {};
-    auto* dialogTemplate = reinterpret_cast<DLGTEMPLATE*>(buffer);
-    dialogTemplate->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    dialogTemplate->cx = 329;
-    dialogTemplate->cy = 115;
-    std::uint16_t* rest = reinterpret_cast<std::uint16_t*>(dialogTemplate + 1);
-    *rest++ = 0;
-    *rest++ = 0;
-    for (const char* title = "Bare"; *title != '\0'; ++title) {
-        *rest++ = static_cast<std::uint16_t>(*title);
-    }
-    *rest = 0;
-    DialogBoxIndirectParamW(instance, dialogTemplate, nullptr, BareProc, 0);
+    ShowEmptyDialog(instance, "Bare", BareProc);
     return 0;
 }

@@ -331,7 +331,7 @@ int main() {
     }
 
     std::printf("\nPer shortcut, best of several runs (ns); half the shortcuts carry a hot key, taken from\n"
-                "the %zu distinct combinations there are (beyond them the system refuses the rest).\n\n",
+                "the %zu distinct combinations there are (beyond them entries share a registration).\n\n",
                 pool.size());
     std::printf("%9s %11s %9s %7s | %11s %9s %7s %11s %10s %10s\n", "shortcuts", "save", "floor", "ratio",
                 "load", "floor", "ratio", "no hot keys", "list share", "registered");
