@@ -18,7 +18,10 @@ constexpr UINT IDM_ABOUTBOX = 0x0010;
 constexpr POINT kIconPosition{8, 138};
 constexpr RECT kIconRect{8, 138, 40, 170};
 
-// Its message comes only when nothing else is waiting, painting included.
+// The catalogue's hot keys are registered once the window has painted its list: the first paint
+// posts this message. The timer stands in for a window that is never painted (started minimised);
+// its message comes only when nothing else is waiting, painting included.
+constexpr UINT kRegisterHotKeysMessage = WM_APP;
 constexpr UINT_PTR kRegisterHotKeysTimer = 1;
 
 } // namespace
@@ -48,6 +51,7 @@ ui::MessageMap CVantrelDlg::GetMessageMap() const {
         ui::OnCommand<&CVantrelDlg::OnBnClickedEdit>(BN_CLICKED, IDC_BUTTON_EDIT),
         ui::OnMessage<&CVantrelDlg::OnDropFiles>(WM_DROPFILES),
         ui::OnMessage<&CVantrelDlg::OnTimer>(WM_TIMER),
+        ui::OnMessage<&CVantrelDlg::RegisterPendingHotKeys>(kRegisterHotKeysMessage),
         ui::OnMessage<&CVantrelDlg::OnTaskbarCreated>(TaskbarCreatedMessage()),
     };
     return entries;
@@ -284,6 +288,9 @@ void CVantrelDlg::OnPaint() {
         Default();
     }
     DrawShortCutIcon();
+    if (m_HotKeysPending) {
+        PostMessageA(m_hWnd, kRegisterHotKeysMessage, 0, 0);
+    }
 }
 
 void CVantrelDlg::DrawShortCutIcon() {

@@ -1,6 +1,7 @@
 // A user with a long list: Add, Edit and Remove on 10,000 shortcuts, many of them on combinations
 // that other entries hold too, in the real program; the list, its selection, the displays and the
 // file afterwards.
+#include "RecordingWindow.h"
 #include "VantrelUnderTest.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,16 @@ TEST(LongList, AddEditAndRemoveOnTenThousandShortcutsKeepListSelectionAndFileRig
     };
     around(0);
     around(expected.size() - 1);
+    // Each of the ten combinations is live, through the first entry on it, once the program waits
+    // for input.
+    gui::RecordingWindow other({});
+    for (UINT digit = '0'; digit <= '9'; ++digit) {
+        const bool taken = RegisterHotKey(other.Handle(), 1, 15, digit) != FALSE;
+        EXPECT_FALSE(taken) << "15|" << digit << " is free";
+        if (taken) {
+            UnregisterHotKey(other.Handle(), 1);
+        }
+    }
 
     // Add: the new entry takes its place in key order; nothing is selected after the rebuild.
     vantrel.Add({L"Entry 05000 added", workspace.Recorder().wstring(), L"", std::nullopt});

@@ -72,6 +72,11 @@ Vantrel::Vantrel(const Workspace& workspace)
     : process_(std::make_unique<gui::Process>(VANTREL_EXE, L"", workspace.Folder())) {
     if (process_->Started()) {
         main_ = gui::WaitForWindow(process_->Id(), L"#32770", L"Vantrel");
+        // The program registers its hot keys once its window has painted, and waits for input only
+        // after that: from here on every combination of its list is live.
+        if (main_ != nullptr) {
+            WaitForInputIdle(process_->Handle(), static_cast<DWORD>(gui::kDefaultTimeout.count()));
+        }
     }
 }
 
