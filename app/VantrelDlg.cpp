@@ -14,6 +14,9 @@ namespace {
 // The system-menu command of the information box; below 0xF000, so the system keeps its own.
 constexpr UINT IDM_ABOUTBOX = 0x0010;
 
+// Posted by the initialisation, so that what the load found is told once the window shows.
+constexpr UINT kLoadNoticeMessage = WM_APP + 1;
+
 // Where the current shortcut's icon sits, in client pixels.
 constexpr POINT kIconPosition{8, 138};
 constexpr RECT kIconRect{8, 138, 40, 170};
@@ -53,6 +56,7 @@ ui::MessageMap CVantrelDlg::GetMessageMap() const {
         ui::OnMessage<&CVantrelDlg::OnTimer>(WM_TIMER),
         ui::OnMessage<&CVantrelDlg::RegisterPendingHotKeys>(kRegisterHotKeysMessage),
         ui::OnMessage<&CVantrelDlg::OnTaskbarCreated>(TaskbarCreatedMessage()),
+        ui::OnMessage<&CVantrelDlg::OnLoadNotice>(kLoadNoticeMessage),
     };
     return entries;
 }
@@ -100,6 +104,9 @@ bool CVantrelDlg::OnInitDialog() {
 
     // A missing or unreadable file is logged there; the dialog starts with an empty list.
     ReadShortCutList();
+    if (!CfgKeepingNotice().empty()) {
+        PostMessageA(m_hWnd, kLoadNoticeMessage, 0, 0);
+    }
     // Thousands of registrations take a while: the window shows its list first.
     m_HotKeysPending = true;
     if (SetTimer(m_hWnd, kRegisterHotKeysTimer, USER_TIMER_MINIMUM, nullptr) == 0) {
@@ -120,6 +127,11 @@ void CVantrelDlg::RegisterPendingHotKeys() {
         m_HotKeysPending = false;
         EnableHotKeys(true);
     }
+}
+
+LRESULT CVantrelDlg::OnLoadNotice(WPARAM, LPARAM) {
+    AfxMessageBox(CfgKeepingNotice(), MB_OK | MB_ICONWARNING);
+    return 0;
 }
 
 void CVantrelDlg::OnSysCommand(UINT nID, LPARAM) {

@@ -65,6 +65,9 @@ private:
     void RegisterPendingHotKeys();
     void OnDropFiles(HDROP hDropInfo);
     LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+    // Tells the user once what the load found: a file that could not be read, or whose text could
+    // not be kept as it stands, and where it will be kept.
+    LRESULT OnLoadNotice(WPARAM wParam, LPARAM lParam);
 
     void HideToTray();
     void RestoreFromTray();

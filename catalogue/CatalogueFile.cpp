@@ -27,7 +27,50 @@ std::string ExistingFile(const std::string& name) {
     return length == 0 || length >= full.size() ? name : std::string(full.data(), length);
 }
 
+// The first name of that form that nothing holds: path + suffix, then path + suffix + ".2", ...
+std::string FreeName(const std::string& path, const std::string& suffix) {
+    std::string name = path + suffix;
+    for (int number = 2; Exists(name); ++number) {
+        name = path + suffix + "." + std::to_string(number);
+    }
+    return name;
+}
+
+const char* KeptSuffix(bool unreadable) {
+    // ".orig": the file as it was before the program had to alter its text.
+    return unreadable ? ".bad" : ".orig";
+}
+
 } // namespace
+
+void ShortCutCatalogue::KeepCfgAtNextSave(CfgKeeping reason) {
+    m_CfgKeeping = CfgKeeping::None;
+    m_CfgToKeepPath = ExistingFile(m_CfgFileName);
+    m_CfgKeptPath.clear();
+    if (m_CfgToKeepPath.empty() || reason == CfgKeeping::None) {
+        return;
+    }
+    m_CfgKeeping = reason;
+    m_CfgKeptPath = FreeName(m_CfgToKeepPath, KeptSuffix(reason == CfgKeeping::Unreadable));
+}
+
+std::string ShortCutCatalogue::CfgKeepingNotice() const {
+    switch (m_CfgKeeping) {
+    case CfgKeeping::Unreadable:
+        return "The shortcut list " + m_CfgToKeepPath +
+               " could not be read, so Vantrel starts with an empty list. The file will be kept as " +
+               m_CfgKeptPath + " before the list is first saved.";
+    case CfgKeeping::Altered:
+        return "The shortcut list " + m_CfgToKeepPath +
+               " could not be read as it stands: characters that this system's code page cannot show were "
+               "replaced, bytes were removed, or entries were left out because their names were or became "
+               "equal. The file will be kept unchanged as " +
+               m_CfgKeptPath + " before the list is first saved.";
+    case CfgKeeping::None:
+        break;
+    }
+    return {};
+}
 
 bool ShortCutCatalogue::LoadShortCutList() {
     const bool read = ReadShortCutList();
@@ -36,9 +79,10 @@ bool ShortCutCatalogue::LoadShortCutList() {
 }
 
 bool ShortCutCatalogue::ReadShortCutList() {
+    KeepCfgAtNextSave(CfgKeeping::None);
     XmlRecordReader reader;
     if (!reader.Load(m_CfgFileName.c_str())) {
-        m_UnreadableCfgPath = ExistingFile(m_CfgFileName);
+        KeepCfgAtNextSave(CfgKeeping::Unreadable);
         Orvo::LogError log;
         log.Print("%s Load Failed CFG. %s", "CVantrelDlg::LoadShortCutList", m_CfgFileName.c_str());
         return false;
@@ -46,7 +90,7 @@ bool ShortCutCatalogue::ReadShortCutList() {
     ResetShortCutList();
     if (!reader.SelectPath("/ShortCutList")) {
         // Readable, but not a catalogue: it is not ours to replace either.
-        m_UnreadableCfgPath = ExistingFile(m_CfgFileName);
+        KeepCfgAtNextSave(CfgKeeping::Unreadable);
         return false;
     }
     std::string path;
@@ -58,6 +102,7 @@ bool ShortCutCatalogue::ReadShortCutList() {
         !reader.BindString("HotKey", hotKey)) {
         return false;
     }
+    bool entriesDropped = false;
     for (;;) {
         path.clear();
         name.clear();
@@ -68,6 +113,7 @@ bool ShortCutCatalogue::ReadShortCutList() {
         }
         // The first shortcut of a name wins; a later one touches no hot key.
         if (m_ShortCutMap.contains(name)) {
+            entriesDropped = true;
             continue;
         }
         ShortCutInfo record(ShortCutWindow(), name, parameter, path);
@@ -78,12 +124,15 @@ bool ShortCutCatalogue::ReadShortCutList() {
         }
         m_ShortCutMap.try_emplace(record.Name, record);
     }
+    if (entriesDropped) {
+        KeepCfgAtNextSave(CfgKeeping::Altered);
+    }
     RefreshShortCutList();
     return true;
 }
 
 bool ShortCutCatalogue::SaveShortCutList() {
-    if (!MoveUnreadableCfgAside()) {
+    if (!MoveCfgAside()) {
         return false;
     }
     XmlRecordWriter writer;
@@ -105,28 +154,29 @@ bool ShortCutCatalogue::SaveShortCutList() {
     return saved;
 }
 
-bool ShortCutCatalogue::MoveUnreadableCfgAside() {
-    if (m_UnreadableCfgPath.empty()) {
+bool ShortCutCatalogue::MoveCfgAside() {
+    if (m_CfgKeeping == CfgKeeping::None) {
         return true;
     }
-    std::string kept = m_UnreadableCfgPath + ".bad";
-    for (int number = 2; Exists(kept); ++number) {
-        kept = m_UnreadableCfgPath + ".bad." + std::to_string(number);
-    }
-    if (!MoveFileA(m_UnreadableCfgPath.c_str(), kept.c_str())) {
+    const bool unreadable = m_CfgKeeping == CfgKeeping::Unreadable;
+    const char* const what = unreadable ? "Unreadable" : "Altered";
+    // The name the user was told, unless something took it meanwhile.
+    const std::string kept =
+        Exists(m_CfgKeptPath) ? FreeName(m_CfgToKeepPath, KeptSuffix(unreadable)) : m_CfgKeptPath;
+    if (!MoveFileA(m_CfgToKeepPath.c_str(), kept.c_str())) {
         const DWORD code = GetLastError();
         // Gone meanwhile: there is nothing left to lose.
         if (code == ERROR_FILE_NOT_FOUND) {
-            m_UnreadableCfgPath.clear();
+            m_CfgKeeping = CfgKeeping::None;
             return true;
         }
         Orvo::LogError log;
-        log.Print("%s Unreadable CFG not kept. Code [%d] %s", "CVantrelDlg::SaveShortCutList",
-                  static_cast<int>(code), m_UnreadableCfgPath.c_str());
+        log.Print("%s %s CFG not kept. Code [%d] %s", "CVantrelDlg::SaveShortCutList", what,
+                  static_cast<int>(code), m_CfgToKeepPath.c_str());
         return false;
     }
     Orvo::LogError log;
-    log.Print("%s Unreadable CFG kept as %s", "CVantrelDlg::SaveShortCutList", kept.c_str());
-    m_UnreadableCfgPath.clear();
+    log.Print("%s %s CFG kept as %s", "CVantrelDlg::SaveShortCutList", what, kept.c_str());
+    m_CfgKeeping = CfgKeeping::None;
     return true;
 }

@@ -58,6 +58,10 @@ public:
     // Writes the whole catalogue to the file; false, after an error record, when the file could
     // not be written (the file then keeps what it held before).
     bool SaveShortCutList();
+    // What the user is to be told once after the load: the file could not be read, or its text could
+    // not be kept as it stands, and where it will be kept before the first save replaces it. Empty
+    // when there is nothing to tell.
+    std::string CfgKeepingNotice() const;
 
     // Launching: the shortcut the name display shows, and every shortcut on a pressed combination.
     void OnLbnDblclkListParameter();
@@ -87,7 +91,6 @@ private:
     using HotKeyIndexKey = std::uint64_t;
     static HotKeyIndexKey IndexKey(const HotKeyValue& combination);
 
-    bool MoveUnreadableCfgAside();
     void IndexHotKey(const std::string& key, const HotKeyValue& combination);
     void UnindexHotKey(const std::string& key, const HotKeyValue& combination);
     void RebuildHotKeyIndex();
@@ -100,8 +103,21 @@ private:
     // anew.
     std::unordered_map<HotKeyIndexKey, std::set<std::string>> m_KeysByHotKey;
 
-    // The full path of a catalogue file that existed but could not be read at the last load. The
-    // next save would replace the user's list with what the catalogue holds, so it first keeps
-    // that file under a name of its own.
-    std::string m_UnreadableCfgPath;
+    // Why the catalogue file found at the last load must not simply be replaced by the next save.
+    enum class CfgKeeping {
+        None,
+        // It existed but could not be read; the catalogue starts empty.
+        Unreadable,
+        // Read, but not as it stands: characters replaced in a conversion, bytes removed, or
+        // entries dropped because their names were, or became, equal. A save would lose them.
+        Altered,
+    };
+    void KeepCfgAtNextSave(CfgKeeping reason);
+    bool MoveCfgAside();
+
+    // The file the next save first moves aside, under a name of its own, and that name: both full
+    // paths, decided at the load so that the user can be told.
+    CfgKeeping m_CfgKeeping = CfgKeeping::None;
+    std::string m_CfgToKeepPath;
+    std::string m_CfgKeptPath;
 };

@@ -2,6 +2,7 @@
 // display with its icon, Add, Remove and Edit with their messages, and launching.
 #include "Conversion.h"
 #include "DropFiles.h"
+#include "ErrorLog.h"
 #include "HotKey.h"
 #include "RecordingWindow.h"
 #include "ScreenPixels.h"
@@ -392,6 +393,59 @@ TEST(MainDialog, AFailedSaveIsToldOncePerChange) {
     EXPECT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Kept", L"New"}));
     EXPECT_EQ(workspace.CatalogueText(), before);
     SetFileAttributesW(workspace.Catalogue().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A file the program could not read, or could not read as it stands: the user hears of it once, at
+// start, with the place where the file will be kept; the first save keeps it there whole.
+TEST(MainDialog, AFileTheLoadCouldNotKeepIsToldOnceAtStartAndKeptAtTheFirstSave) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* keptAs;
+        const char* told;
+        std::vector<std::wstring> listed;
+    } cases[] = {
+        // 가나 and 한글 under code page 1252: both "??", the second dropped as the same name.
+        {"Korean under 1252",
+         "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\n"
+         "<ShortCut Path=\"C:\\apps\\gana.exe\" Name=\"\xB0\xA1\xB3\xAA\"/>\r\n"
+         "<ShortCut Path=\"C:\\apps\\hangul.exe\" Name=\"\xC7\xD1\xB1\xDB\"/>\r\n</ShortCutList>\r\n",
+         "Vantrel.xml.orig",
+         "could not be read as it stands",
+         {L"??"}},
+        {"unreadable",
+         "<ShortCutList><ShortCut Name='A' Path='C:\\a.exe'/>",
+         "Vantrel.xml.bad",
+         "could not be read, so Vantrel starts with an empty list",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace;
+        std::ofstream(workspace.Catalogue(), std::ios::binary) << c.bytes;
+        const gui::ErrorLog log(workspace.Folder(), L"Vantrel");
+        Vantrel vantrel(workspace);
+        ASSERT_TRUE(vantrel.Started());
+        const std::wstring text = vantrel.AnswerMessageBox();
+        EXPECT_NE(text.find(Text::AnsiToWide(c.told)), std::wstring::npos) << text;
+        EXPECT_NE(text.find(workspace.Catalogue().wstring()), std::wstring::npos) << text;
+        const std::filesystem::path kept = workspace.Folder() / c.keptAs;
+        EXPECT_NE(text.find(kept.wstring()), std::wstring::npos) << text;
+        EXPECT_FALSE(gui::WaitUntil([&] { return vantrel.MessageBoxShown(); }, 500ms)) << "told once";
+        EXPECT_EQ(vantrel.Items(), c.listed);
+        if (std::string(c.name) == "unreadable") {
+            // The error record stays.
+            EXPECT_TRUE(log.WaitForRecord("CVantrelDlg::LoadShortCutList Load Failed CFG. Vantrel.xml"));
+        }
+
+        vantrel.Add({L"New", L"C:\\new.exe", L"", std::nullopt});
+        ASSERT_TRUE(gui::WaitUntil(
+            [&] { return workspace.CatalogueText().find("Name=\"New\"") != std::string::npos; }));
+        std::ifstream in(kept, std::ios::binary);
+        const std::string keptBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(keptBytes, c.bytes);
+        EXPECT_FALSE(vantrel.MessageBoxShown());
+    }
 }
 
 } // namespace

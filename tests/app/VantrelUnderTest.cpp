@@ -68,10 +68,46 @@ bool Workspace::WaitForLaunches(std::size_t count, gui::Timeout timeout) const {
     return gui::WaitUntil([&] { return Launches().size() >= count; }, timeout);
 }
 
+namespace {
+
+struct DialogQuery {
+    DWORD processId;
+    // The main dialog holds the list; its message boxes, of the same caption and class, do not.
+    bool main;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND hwnd, LPARAM param) {
+    auto* query = reinterpret_cast<DialogQuery*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    wchar_t className[64] = {};
+    GetClassNameW(hwnd, className, 64);
+    if (processId == query->processId && IsWindowVisible(hwnd) && std::wstring(className) == L"#32770" &&
+        gui::WindowText(hwnd) == L"Vantrel" && (GetDlgItem(hwnd, kList) != nullptr) == query->main) {
+        query->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindVantrelDialog(DWORD processId, bool main) {
+    DialogQuery query{processId, main, nullptr};
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+HWND FindMessageBox(DWORD processId) {
+    return FindVantrelDialog(processId, false);
+}
+
+} // namespace
+
 Vantrel::Vantrel(const Workspace& workspace)
     : process_(std::make_unique<gui::Process>(VANTREL_EXE, L"", workspace.Folder())) {
     if (process_->Started()) {
-        main_ = gui::WaitForWindow(process_->Id(), L"#32770", L"Vantrel");
+        // Not a message box it may show right at start.
+        gui::WaitUntil([&] { return (main_ = FindVantrelDialog(process_->Id(), true)) != nullptr; });
         // The program registers its hot keys once its window has painted, and waits for input only
         // after that: from here on every combination of its list is live.
         if (main_ != nullptr) {
@@ -176,40 +212,9 @@ void Vantrel::Add(const EditorInput& input) {
     FillEditor(WaitForEditor(), input);
 }
 
-namespace {
-
-struct BoxQuery {
-    DWORD processId;
-    HWND main;
-    HWND found;
-};
-
-// The program's message boxes carry the main dialog's caption and class: any other such window.
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
-    auto* query = reinterpret_cast<BoxQuery*>(param);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hwnd, &processId);
-    wchar_t className[64] = {};
-    GetClassNameW(hwnd, className, 64);
-    if (processId == query->processId && hwnd != query->main && IsWindowVisible(hwnd) &&
-        std::wstring(className) == L"#32770" && gui::WindowText(hwnd) == L"Vantrel") {
-        query->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindMessageBox(DWORD processId, HWND main) {
-    BoxQuery query{processId, main, nullptr};
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&query));
-    return query.found;
-}
-
-} // namespace
-
 HWND Vantrel::WaitForMessageBox(gui::Timeout timeout) const {
     HWND box = nullptr;
-    gui::WaitUntil([&] { return (box = FindMessageBox(process_->Id(), main_)) != nullptr; }, timeout);
+    gui::WaitUntil([&] { return (box = FindMessageBox(process_->Id())) != nullptr; }, timeout);
     return box;
 }
 
@@ -225,7 +230,7 @@ std::wstring Vantrel::AnswerMessageBox(int button) {
 }
 
 bool Vantrel::MessageBoxShown() const {
-    return FindMessageBox(process_->Id(), main_) != nullptr;
+    return FindMessageBox(process_->Id()) != nullptr;
 }
 
 void Vantrel::Minimise() {

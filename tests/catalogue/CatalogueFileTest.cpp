@@ -339,6 +339,90 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"ForeignRoot", "<Settings><Other/></Settings>", false}),
     [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
 
+struct AlteredFile {
+    const char* name;
+    std::string bytes;
+    // Whether the load cannot keep the text, under code page 1252 and under 949.
+    bool alteredUnder1252;
+    bool alteredUnder949;
+};
+
+void PrintTo(const AlteredFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class AFileTheLoadAlters : public CatalogueFileTest, public testing::WithParamInterface<AlteredFile> {};
+
+// Whatever the load could not keep as it stands, the file itself survives the first save whole.
+TEST_P(AFileTheLoadAlters, IsKeptAsItWasBeforeTheFirstSaveAndTheUserIsToldWhere) {
+    const AlteredFile& file = GetParam();
+    const bool altered = GetACP() == 949 ? file.alteredUnder949 : file.alteredUnder1252;
+    WriteFile(file.bytes);
+    // A file of the same name kept from an earlier time stays as it is.
+    Write(folder.Path() / "Vantrel.xml.orig", "older");
+    const gui::OwnErrorLog log;
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    const std::string notice = catalogue.CfgKeepingNotice();
+    if (altered) {
+        EXPECT_NE(notice.find(FullPath("Vantrel.xml") + " could not be read as it stands"), std::string::npos)
+            << notice;
+        EXPECT_NE(notice.find("kept unchanged as " + FullPath("Vantrel.xml.orig.2")), std::string::npos)
+            << notice;
+    } else {
+        EXPECT_EQ(notice, "");
+    }
+
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("New", {}, "C:\\n.exe")));
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_NE(File().find("Name=\"New\""), std::string::npos);
+    EXPECT_EQ(Read(folder.Path() / "Vantrel.xml.orig"), "older");
+    if (altered) {
+        EXPECT_EQ(Read(folder.Path() / "Vantrel.xml.orig.2"), file.bytes);
+        EXPECT_EQ(
+            log.Count("CVantrelDlg::SaveShortCutList Altered CFG kept as " + FullPath("Vantrel.xml.orig.2")),
+            1u);
+    } else {
+        EXPECT_FALSE(fs::exists(folder.Path() / "Vantrel.xml.orig.2"));
+    }
+    // Only the first save after the load moves anything.
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_FALSE(fs::exists(folder.Path() / "Vantrel.xml.orig.3"));
+}
+
+std::string EucKrFile(const std::string& shortCuts) {
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\n" + shortCuts +
+           "</ShortCutList>\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AFileTheLoadAlters,
+    testing::Values(
+        // 가나 and 한글: under 1252 both become "??", and the second is dropped as the same name.
+        AlteredFile{"KoreanNamesOutsideTheCodePage",
+                    EucKrFile("<ShortCut Path=\"C:\\apps\\gana.exe\" Name=\"\xB0\xA1\xB3\xAA\"/>\r\n"
+                              "<ShortCut Path=\"C:\\apps\\hangul.exe\" Name=\"\xC7\xD1\xB1\xDB\"/>\r\n"),
+                    true, false},
+        // Two entries of one name in the file itself: the second would be lost.
+        AlteredFile{"TwoEntriesOfOneName",
+                    std::string(kDeclaration) +
+                        "<ShortCutList><ShortCut Path=\"C:\\1.exe\" Name=\"Twice\"/>"
+                        "<ShortCut Path=\"C:\\2.exe\" Name=\"Twice\"/></ShortCutList>",
+                    true, true},
+        AlteredFile{"KeptAsItStands", EucKrFile("<ShortCut Path=\"C:\\p.exe\" Name=\"Plain\"/>\r\n"), false,
+                    false}),
+    [](const testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.name); });
+
+TEST_F(CatalogueFileTest, AnUnreadableFileIsToldWithWhereItWillBeKept) {
+    WriteFile("<ShortCutList><ShortCut Name='A'/>");
+    EXPECT_FALSE(catalogue.LoadShortCutList());
+    EXPECT_EQ(catalogue.CfgKeepingNotice(),
+              "The shortcut list " + FullPath("Vantrel.xml") +
+                  " could not be read, so Vantrel starts with an empty list. The file will be kept as " +
+                  FullPath("Vantrel.xml.bad") + " before the list is first saved.");
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_EQ(Read(folder.Path() / "Vantrel.xml.bad"), "<ShortCutList><ShortCut Name='A'/>");
+}
+
 TEST_F(CatalogueFileTest, ASaveGoesToTheCurrentDirectoryOfThatMoment) {
     ASSERT_TRUE(catalogue.SaveShortCutList());
     const fs::path elsewhere = folder.Path() / "elsewhere";
