@@ -124,7 +124,7 @@ bool ShortCutCatalogue::ReadShortCutList() {
         }
         m_ShortCutMap.try_emplace(record.Name, record);
     }
-    if (entriesDropped) {
+    if (entriesDropped || reader.Doc().LoadAlteredText()) {
         KeepCfgAtNextSave(CfgKeeping::Altered);
     }
     RefreshShortCutList();

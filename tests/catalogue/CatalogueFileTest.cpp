@@ -402,6 +402,18 @@ INSTANTIATE_TEST_SUITE_P(
                     EucKrFile("<ShortCut Path=\"C:\\apps\\gana.exe\" Name=\"\xB0\xA1\xB3\xAA\"/>\r\n"
                               "<ShortCut Path=\"C:\\apps\\hangul.exe\" Name=\"\xC7\xD1\xB1\xDB\"/>\r\n"),
                     true, false},
+        // One Korean name alone: replaced characters, no entry dropped.
+        AlteredFile{"OneKoreanName", EucKrFile("<ShortCut Path=\"C:\\k.exe\" Name=\"\xC7\xD1\"/>\r\n"), true,
+                    false},
+        // The zero byte is removed: C:\ab.exe would be another program.
+        AlteredFile{"ZeroByteInAPath",
+                    std::string(kDeclaration) + "<ShortCutList><ShortCut Path=\"C:\\a" +
+                        std::string(1, '\0') + "b.exe\" Name=\"Zero\"/></ShortCutList>",
+                    true, true},
+        AlteredFile{"InvalidUtf8",
+                    std::string(kDeclaration) +
+                        "<ShortCutList><ShortCut Path=\"C:\\x.exe\" Name=\"bad \xFF byte\"/></ShortCutList>",
+                    true, true},
         // Two entries of one name in the file itself: the second would be lost.
         AlteredFile{"TwoEntriesOfOneName",
                     std::string(kDeclaration) +
