@@ -231,13 +231,15 @@ bool CVantrelDlg::EditShortCut(ShortCutInfo& record) {
     // name is simply not inserted.
     const bool isEntry = FindShortCut(record.Name) == &record;
 
-    // The editor's own message loop would run the timer while it is open; its closing registers
-    // every hot key in any case.
+    // An editor opened before the first registration (a file dropped on a window that has not
+    // painted yet) finds nothing to release, and the editor's own message loop must not run the
+    // pending registration while it is open: its closing registers every hot key in any case.
     if (m_HotKeysPending) {
         KillTimer(m_hWnd, kRegisterHotKeysTimer);
         m_HotKeysPending = false;
+    } else {
+        EnableHotKeys(false);
     }
-    EnableHotKeys(false);
     // The editor writes into a copy, so that the record keeps its values unless the checks pass.
     ShortCutInfo edited = record;
     CEditDlg editor(&edited, &m_ShortCutMap, nullptr);
