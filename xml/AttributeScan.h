@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CharScan.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -25,9 +27,134 @@ struct Location {
     bool appendUnsafe = false;
 };
 
-// Reads the tokens of the tag that begins at tagStart (its "<") and ends before limit, and finds the
-// attribute named name; the first occurrence wins.
+// What a reading of a whole tag found about its end.
+struct TagEnd {
+    std::size_t lastTokenEnd = 0; // the end of the tag's last token: where a new attribute goes
+    bool appendUnsafe = false;    // as Location::appendUnsafe
+};
+
+// Reads the tokens of the tag that begins at tagStart (its "<") and ends before limit, once, and
+// calls visit(name, location) for every attribute in the order written, until visit returns false
+// (the end is then not read: the result tells nothing).
+template <typename Visit>
+TagEnd Scan(std::string_view text, std::size_t tagStart, std::size_t limit, Visit&& visit);
+
+// The attribute named name; the first occurrence wins.
 Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, std::string_view name,
               bool caseBlind);
+
+// Defined here, so that a reader that visits every attribute of every record can inline it.
+
+namespace Detail {
+
+struct Token {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next; // where the following token's whitespace begins
+    bool quoted;
+
+    bool Is(std::string_view text, char c) const { return !quoted && end - begin == 1 && text[begin] == c; }
+    bool Ends(std::string_view text) const { return Is(text, '/') || Is(text, '>') || Is(text, '?'); }
+};
+
+inline Location NameOnly(const Token& name) {
+    Location result;
+    result.kind = Location::Kind::NameOnly;
+    result.valueBegin = name.begin;
+    result.valueEnd = name.end;
+    result.replaceBegin = result.replaceEnd = name.end;
+    return result;
+}
+
+inline Location Value(const Token& value) {
+    Location result;
+    result.kind = Location::Kind::Value;
+    result.valueBegin = value.begin;
+    result.valueEnd = value.end;
+    result.quoted = value.quoted;
+    result.replaceBegin = value.quoted ? value.begin - 1 : value.begin;
+    result.replaceEnd = value.next;
+    return result;
+}
+
+} // namespace Detail
+
+template <typename Visit>
+TagEnd Scan(std::string_view text, std::size_t tagStart, std::size_t limit, Visit&& visit) {
+    using Detail::Token;
+    const std::string_view tag = text.substr(0, limit);
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
+    std::size_t pos = tagStart + 1;
+    std::size_t lastTokenEnd = pos;
+    bool first = true;
+    bool valueNext = false;
+    bool unclosedQuote = false;
+    bool strayQuote = false;
+    // A name read and not yet told: what follows it decides whether it has a value.
+    bool pending = false;
+    Token name{};
+    const auto tell = [&](const Location& location) {
+        pending = false;
+        return visit(tag.substr(name.begin, name.end - name.begin), location);
+    };
+
+    while (true) {
+        pos = CharScan::SkipWhitespace(tag, pos);
+        if (pos >= tag.size()) {
+            break;
+        }
+        Token token{};
+        const char c = tag[pos];
+        if (c == '"' || c == '\'') {
+            const std::size_t close = CharScan::FindByte(tag, pos + 1, c, lead);
+            token = {pos + 1, close, close < tag.size() ? close + 1 : close, true};
+            unclosedQuote = close == tag.size();
+        } else {
+            std::size_t end = CharScan::FindIn(
+                tag, pos, valueNext ? CharScan::UnquotedValueEnd : CharScan::AttributeNameEnd, lead);
+            if (end == pos) {
+                end = lead.Next(tag, pos);
+            }
+            token = {pos, end, end, false};
+        }
+        pos = token.next;
+        if (first) {
+            first = false;
+            lastTokenEnd = token.next;
+            continue;
+        }
+        if (token.Ends(tag)) {
+            break;
+        }
+        lastTokenEnd = token.next;
+        if (valueNext) {
+            valueNext = false;
+            if (pending && !tell(Detail::Value(token))) {
+                return {};
+            }
+            continue;
+        }
+        if (token.Is(tag, '=')) {
+            valueNext = true;
+            continue;
+        }
+        if (pending && !tell(Detail::NameOnly(name))) {
+            return {};
+        }
+        if (token.quoted) {
+            // A parse reads quotes only after "=": this one is no value.
+            strayQuote = true;
+        } else {
+            pending = true;
+            name = token;
+        }
+    }
+    if (pending && !tell(Detail::NameOnly(name))) {
+        return {};
+    }
+    // An attribute written at the end would not read back as one, or would change what a parse
+    // makes of the tag, after a quote that never closes, an "=" without its value, or a stray quote.
+    return {lastTokenEnd, valueNext || unclosedQuote || strayQuote};
+}
 
 } // namespace AttributeScan

@@ -45,6 +45,9 @@ public:
     }
     // Whether the text's last character is a cut lead byte.
     bool EndsInCutLead(std::string_view text) const {
+        if (!m_any) {
+            return false;
+        }
         std::size_t pos = 0;
         while (pos + 1 < text.size()) {
             pos = Next(text, pos);
@@ -59,9 +62,9 @@ private:
     unsigned char m_lowest = 0xFF;
 };
 
-// Up to six delimiters, searched for together.
+// Up to eight delimiters, searched for together.
 template <std::size_t N> struct Delimiters {
-    static_assert(N >= 1 && N <= 6);
+    static_assert(N >= 1 && N <= 8);
     std::array<char, N> bytes;
     bool Contains(unsigned char c) const {
         for (const char b : bytes) {
@@ -184,12 +187,22 @@ inline constexpr Delimiters<6> TagNameEnd{{' ', '\t', '\n', '\r', '/', '>'}};
 // lastTrail, when given, receives the position of the last trail byte passed over.
 inline std::size_t FindIn(std::string_view text, std::size_t pos, const ByteClass& members,
                           const LeadBytes& lead, std::size_t* lastTrail = nullptr) {
-    while (pos < text.size() && !members(static_cast<unsigned char>(text[pos]))) {
-        const std::size_t next = lead.Next(text, pos);
-        if (next - pos == 2 && lastTrail != nullptr) {
-            *lastTrail = pos + 1;
+    // Bytes below the lowest lead byte are single characters: one look at the class each.
+    const unsigned lowest = lead.Any() ? lead.Lowest() : 0x100;
+    const std::size_t size = text.size();
+    while (pos < size) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (members(c)) {
+            return pos;
         }
-        pos = next;
+        if (c >= lowest && lead.IsLead(c) && pos + 1 < size) {
+            if (lastTrail != nullptr) {
+                *lastTrail = pos + 1;
+            }
+            pos += 2;
+        } else {
+            ++pos;
+        }
     }
     return pos;
 }

@@ -63,14 +63,91 @@ bool AppendInAnsi(std::uint32_t codePoint, std::string& out) {
     return true;
 }
 
+char MarkupCharacter(std::string_view folded) {
+    switch (folded.size()) {
+    case 2:
+        return folded == "lt" ? '<' : folded == "gt" ? '>' : '\0';
+    case 3:
+        return folded == "amp" ? '&' : '\0';
+    case 4:
+        return folded == "quot" ? '"' : folded == "apos" ? '\'' : '\0';
+    default:
+        return '\0';
+    }
+}
+
+// The reference at raw[pos] ("&"), appended decoded to out; the bytes it took, or 0 when it is not a
+// reference of a character the ANSI code page has.
+std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& out) {
+    char folded[MaxReferenceName];
+    std::size_t length = 0;
+    std::size_t at = pos + 1;
+    while (at < raw.size() && length <= MaxReferenceName) {
+        const auto b = static_cast<unsigned char>(raw[at]);
+        if (b == ';') {
+            const std::string_view name(folded, length);
+            // The five references that markup itself needs, ahead of the table.
+            if (const char markup = MarkupCharacter(name); markup != '\0') {
+                out.push_back(markup);
+                return at + 1 - pos;
+            }
+            const std::optional<std::uint32_t> codePoint = ReferencedCodePoint(name);
+            if (!codePoint || *codePoint == 0) {
+                return 0;
+            }
+            // Every ANSI code page holds ASCII as it is.
+            if (*codePoint < 0x80) {
+                out.push_back(static_cast<char>(*codePoint));
+                return at + 1 - pos;
+            }
+            return AppendInAnsi(*codePoint, out) ? at + 1 - pos : 0;
+        }
+        if (b >= 0x80 || length == MaxReferenceName) {
+            return 0;
+        }
+        folded[length++] = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+        ++at;
+    }
+    return 0;
+}
+
+// Whitespace kept as written: the text between references is copied whole.
+void AppendKeepingSpace(std::string_view raw, const CharScan::LeadBytes& lead, std::string& out) {
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        const std::size_t amp = CharScan::FindByte(raw, pos, '&', lead);
+        out.append(raw.substr(pos, amp - pos));
+        if (amp == raw.size()) {
+            return;
+        }
+        const std::size_t taken = AppendReference(raw, amp, out);
+        if (taken == 0) {
+            out.push_back('&');
+            pos = amp + 1;
+        } else {
+            pos = amp + taken;
+        }
+    }
+}
+
 } // namespace
 
 std::string XmlDoc::DecodeReferences(std::string_view raw, std::uint32_t flags) {
+    std::string out;
+    AppendDecoded(raw, flags, out);
+    return out;
+}
+
+void XmlDoc::AppendDecoded(std::string_view raw, std::uint32_t flags, std::string& out) {
     const bool collapse = (flags & DocFlags::SpaceCollapse) != 0;
     const bool trim = collapse || (flags & DocFlags::SpaceTrim) != 0;
     const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
-    std::string out;
-    out.reserve(raw.size());
+    if (!trim) {
+        out.reserve(out.size() + raw.size());
+        AppendKeepingSpace(raw, lead, out);
+        return;
+    }
+    out.reserve(out.size() + raw.size());
     bool seenOther = false;
     // A whitespace run waits until another character shows it is not trailing.
     std::size_t runBegin = 0;
@@ -90,7 +167,7 @@ std::string XmlDoc::DecodeReferences(std::string_view raw, std::uint32_t flags) 
     std::size_t pos = 0;
     while (pos < raw.size()) {
         const auto c = static_cast<unsigned char>(raw[pos]);
-        if (trim && CharScan::IsWhitespace(c)) {
+        if (CharScan::IsWhitespace(c)) {
             if (seenOther) {
                 if (runEnd == 0) {
                     runBegin = pos;
@@ -100,41 +177,19 @@ std::string XmlDoc::DecodeReferences(std::string_view raw, std::uint32_t flags) 
             ++pos;
             continue;
         }
-        if (trim) {
-            flushRun();
-        }
+        flushRun();
         if (c == '&') {
-            char folded[MaxReferenceName];
-            std::size_t length = 0;
-            std::size_t at = pos + 1;
-            bool closed = false;
-            while (at < raw.size() && length <= MaxReferenceName) {
-                const auto b = static_cast<unsigned char>(raw[at]);
-                if (b == ';') {
-                    closed = true;
-                    break;
-                }
-                if (b >= 0x80 || length == MaxReferenceName) {
-                    break;
-                }
-                folded[length++] = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-                ++at;
+            const std::size_t taken = AppendReference(raw, pos, out);
+            if (taken == 0) {
+                out.push_back('&');
+                ++pos;
+            } else {
+                pos += taken;
             }
-            if (closed) {
-                const std::optional<std::uint32_t> codePoint =
-                    ReferencedCodePoint(std::string_view(folded, length));
-                if (codePoint && AppendInAnsi(*codePoint, out)) {
-                    pos = at + 1;
-                    continue;
-                }
-            }
-            out.push_back('&');
-            ++pos;
             continue;
         }
         const std::size_t next = lead.Next(raw, pos);
         out.append(raw.substr(pos, next - pos));
         pos = next;
     }
-    return out;
 }

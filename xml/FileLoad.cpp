@@ -22,6 +22,8 @@
 namespace {
 
 constexpr std::size_t kFirstBlock = 1024;
+// Files are read and converted in pieces of about this many bytes.
+constexpr std::size_t kPieceBytes = 1 << 20;
 constexpr std::uint32_t kMarkFlags = DocFlags::BomUtf16Le | DocFlags::BomUtf8 | DocFlags::BomUtf16Be;
 constexpr std::uint32_t kStreamFlags = DocFlags::StreamRead | DocFlags::StreamWrite | DocFlags::StreamAppend;
 constexpr std::int64_t kNone = -1;
@@ -92,7 +94,16 @@ struct XmlFile {
 
     std::optional<std::size_t> ReadBlock(char* bytes);
     std::size_t RemoveZeroUnits(char* bytes, std::size_t size);
-    void AppendConverted(std::string& text, std::string_view from, const void* data, std::size_t units);
+    void TellZerosRemoved(std::size_t removed);
+    // Reads the rest of the file, in an encoding of single bytes that holds ASCII as ASCII, and
+    // converts it into text; false after a failed read, which the report tells.
+    bool ReadConverted(std::string& text);
+    Encoding::Converted AppendConverted(std::string& text, std::string_view from, const void* data,
+                                        std::size_t units);
+    void TellConverted(const Encoding::Converted& converted);
+    void Convert(std::string& text, std::string_view from, const void* data, std::size_t units) {
+        TellConverted(AppendConverted(text, from, data, units));
+    }
 };
 
 // Reads the rest of the file into bytes, which has room for blockBytes, and gives the number of
@@ -115,11 +126,17 @@ std::optional<std::size_t> XmlFile::ReadBlock(char* bytes) {
     return kept;
 }
 
+// Removes the zero bytes and gives the number of bytes kept.
+std::size_t RemoveZeroBytes(char* bytes, std::size_t size) {
+    // Files hold no zero bytes as a rule: finding the first is all the work then.
+    char* const zero = static_cast<char*>(std::memchr(bytes, '\0', size));
+    return zero == nullptr ? size : static_cast<std::size_t>(std::remove(zero, bytes + size, '\0') - bytes);
+}
+
 std::size_t XmlFile::RemoveZeroUnits(char* bytes, std::size_t size) {
     std::size_t kept = 0;
     if (unitSize == 1) {
-        char* const end = bytes + size;
-        kept = static_cast<std::size_t>(std::remove(std::find(bytes, end, '\0'), end, '\0') - bytes);
+        kept = RemoveZeroBytes(bytes, size);
     } else {
         for (std::size_t i = 0; i < size; i += 2) {
             if (bytes[i] != '\0' || bytes[i + 1] != '\0') {
@@ -128,26 +145,101 @@ std::size_t XmlFile::RemoveZeroUnits(char* bytes, std::size_t size) {
             }
         }
     }
-    const std::size_t removed = (size - kept) / unitSize;
+    TellZerosRemoved((size - kept) / unitSize);
+    return kept;
+}
+
+void XmlFile::TellZerosRemoved(std::size_t removed) {
     if (removed > 0) {
         altered = true;
         unitsRead -= removed;
         Entry("nulls_removed", std::nullopt, ReportBits::Count, static_cast<std::int64_t>(removed));
     }
-    return kept;
 }
 
-void XmlFile::AppendConverted(std::string& text, std::string_view from, const void* data, std::size_t units) {
-    const int count = static_cast<int>(units); // files beyond INT_MAX bytes are refused when opened
-    const auto needed = Encoding::ConvertText(from, "", data, count, nullptr, 0);
+// Where the bytes may be cut so that both parts convert as the whole does: between two bytes below
+// 0x80, the first of which ends a character (a lead byte is never below 0x80) and the second starts
+// one. 0 when there is no such place.
+std::size_t LastCut(std::string_view bytes) {
+    for (std::size_t p = bytes.size(); p-- > 1;) {
+        if (static_cast<unsigned char>(bytes[p]) < 0x80 && static_cast<unsigned char>(bytes[p - 1]) < 0x80) {
+            return p;
+        }
+    }
+    return 0;
+}
+
+bool XmlFile::ReadConverted(std::string& text) {
+    // The text is converted as it is read, a piece at a time, so that the file's bytes and their
+    // conversion are never held whole side by side. Pieces end where converting them alone gives what
+    // converting the whole would, and what follows the last cut waits for the next piece.
+    std::string piece;
+    std::size_t left = blockBytes;
+    std::size_t removed = 0;
+    Encoding::Converted total;
+    bool failed = false;
+    text.clear();
+    text.reserve(blockBytes + 16);
+    while (left > 0) {
+        const std::size_t carried = piece.size();
+        const std::size_t wanted = std::min(left, kPieceBytes);
+        piece.resize(carried + wanted);
+        if (std::fread(piece.data() + carried, 1, wanted, file.get()) != wanted) {
+            FileError();
+            return false;
+        }
+        left -= wanted;
+        position += wanted;
+        const std::size_t kept = RemoveZeroBytes(piece.data() + carried, wanted);
+        removed += wanted - kept;
+        piece.resize(carried + kept);
+        const std::size_t cut = left == 0 ? piece.size() : LastCut(piece);
+        if (cut > 0 && !failed) {
+            const Encoding::Converted converted = AppendConverted(text, encoding, piece.data(), cut);
+            failed = converted.length == 0;
+            total.length += converted.length;
+            total.usedDefault = total.usedDefault || converted.usedDefault;
+        }
+        piece.erase(0, cut);
+    }
+    unitsRead = blockBytes;
+    Entry("read", encoding, ReportBits::Encoding | ReportBits::Length, static_cast<std::int64_t>(unitsRead));
+    TellZerosRemoved(removed);
+    if (failed) {
+        // As a whole the text would not have converted either.
+        text.clear();
+        total = {};
+    }
+    TellConverted(total);
+    return true;
+}
+
+Encoding::Converted XmlFile::AppendConverted(std::string& text, std::string_view from, const void* data,
+                                             std::size_t units) {
     const std::size_t base = text.size();
-    const auto room = static_cast<std::size_t>(needed.length);
-    text.resize(base + room + room / 100);
-    const auto written = Encoding::ConvertText(from, "", data, count, text.data() + base,
-                                               static_cast<int>(text.size() - base));
+    if (units == 0) {
+        return {};
+    }
+    const int count = static_cast<int>(units); // files beyond INT_MAX bytes are refused when opened
+    // Most text takes no more room in the ANSI code page than it had: one conversion into that room
+    // does it, and only text that fills the room is counted first and converted again.
+    text.resize(base + units + units / 100 + 16);
+    auto written = Encoding::ConvertText(from, "", data, count, text.data() + base,
+                                         static_cast<int>(text.size() - base));
+    if (written.length <= 0 || static_cast<std::size_t>(written.length) >= text.size() - base) {
+        const auto needed = Encoding::ConvertText(from, "", data, count, nullptr, 0);
+        const auto room = static_cast<std::size_t>(needed.length);
+        text.resize(base + room + room / 100);
+        written = Encoding::ConvertText(from, "", data, count, text.data() + base,
+                                        static_cast<int>(text.size() - base));
+    }
     text.resize(base + static_cast<std::size_t>(written.length));
-    Entry("converted_to", "", ReportBits::Encoding | ReportBits::Length, written.length);
-    if (written.usedDefault) {
+    return written;
+}
+
+void XmlFile::TellConverted(const Encoding::Converted& converted) {
+    Entry("converted_to", "", ReportBits::Encoding | ReportBits::Length, converted.length);
+    if (converted.usedDefault) {
         altered = true;
         Entry("conversion_loss");
     }
@@ -248,7 +340,12 @@ bool XmlDoc::LoadFromFile(const char* path) {
         const std::size_t size = *read;
         std::u16string units(size / 2, u'\0');
         std::memcpy(units.data(), bytes.get(), units.size() * sizeof(char16_t));
-        xml.AppendConverted(m_text, "UTF-16", units.data(), units.size());
+        xml.Convert(m_text, "UTF-16", units.data(), units.size());
+    } else if (Encoding::EncodingsDiffer(xml.encoding, "") && Encoding::UnitSize(xml.encoding) == 1 &&
+               Encoding::CopiesAscii(xml.encoding, "")) {
+        if (!xml.ReadConverted(m_text)) {
+            return readFailed();
+        }
     } else if (Encoding::EncodingsDiffer(xml.encoding, "")) {
         m_text.resize(xml.blockBytes);
         const auto read = xml.ReadBlock(m_text.data());
@@ -260,22 +357,15 @@ bool XmlDoc::LoadFromFile(const char* path) {
         m_text.clear();
         switch (Encoding::UnitSize(xml.encoding)) {
         case 2:
-            xml.AppendConverted(m_text, xml.encoding, Widened<char16_t>(bytes.data(), bytes.size()).data(),
-                                bytes.size());
+            xml.Convert(m_text, xml.encoding, Widened<char16_t>(bytes.data(), bytes.size()).data(),
+                        bytes.size());
             break;
         case 4:
-            xml.AppendConverted(m_text, xml.encoding, Widened<char32_t>(bytes.data(), bytes.size()).data(),
-                                bytes.size());
+            xml.Convert(m_text, xml.encoding, Widened<char32_t>(bytes.data(), bytes.size()).data(),
+                        bytes.size());
             break;
         default:
-            if (Encoding::CopiesAscii(xml.encoding, "") && Encoding::IsAsciiText(bytes)) {
-                // What the conversion would give, without making it.
-                m_text = std::move(bytes);
-                xml.Entry("converted_to", "", ReportBits::Encoding | ReportBits::Length,
-                          static_cast<std::int64_t>(m_text.size()));
-            } else {
-                xml.AppendConverted(m_text, xml.encoding, bytes.data(), bytes.size());
-            }
+            xml.Convert(m_text, xml.encoding, bytes.data(), bytes.size());
             break;
         }
     } else {
@@ -294,7 +384,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
             if (check.isUtf8 && check.nonAsciiSequences > 0) {
                 const std::string utf8 = std::move(m_text);
                 m_text.clear();
-                xml.AppendConverted(m_text, xml.encoding, utf8.data(), utf8.size());
+                xml.Convert(m_text, xml.encoding, utf8.data(), utf8.size());
             }
             xml.Entry("utf8_detection");
         }

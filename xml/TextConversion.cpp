@@ -188,6 +188,35 @@ bool CopiesAscii(int from, int to) {
            Text::ToUtf16(static_cast<unsigned>(from), " ", 1, nullptr, 0) == 1;
 }
 
+// The conversions of the short pieces between ASCII runs met so far. Each piece converts on its own,
+// so the same bytes always give the same result; real text repeats its few non-ASCII characters
+// (accented letters, the syllables of a language) over and over.
+class PieceMemo {
+public:
+    static constexpr int MaxPiece = 8;
+    static constexpr int MaxResult = 16;
+
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint8_t pieceLength = 0; // 0: empty entry
+        std::uint8_t length = 0;
+        bool usedDefault = false;
+        char bytes[MaxResult];
+    };
+
+    // The entry for the piece, to be filled when its pieceLength does not match.
+    Entry& Slot(const char* piece, int length, std::uint64_t& key) {
+        key = 0;
+        std::memcpy(&key, piece, static_cast<std::size_t>(length));
+        const std::uint64_t hash = (key ^ static_cast<std::uint64_t>(length)) * 0x9E3779B97F4A7C15u;
+        return m_entries[hash >> (64 - kSlotBits)];
+    }
+
+private:
+    static constexpr int kSlotBits = 6;
+    Entry m_entries[1 << kSlotBits];
+};
+
 // Copies ASCII runs and converts only what lies between them, through one buffer of 16-bit units.
 // Most text is mostly ASCII: this spares the system the bulk of the work.
 Converted BetweenAsciiCodePages(int from, int to, const char* source, int length, char* out, int room) {
@@ -204,6 +233,7 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
     const auto* bytes = reinterpret_cast<const unsigned char*>(source);
     const bool writing = out != nullptr && room > 0;
     std::vector<char16_t> wide;
+    PieceMemo memo;
     Converted result;
     int i = 0;
     while (i < length) {
@@ -226,6 +256,24 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
         }
         end = std::min(end, length);
         const int pieceLength = end - i;
+        PieceMemo::Entry* remembered = nullptr;
+        std::uint64_t key = 0;
+        if (pieceLength <= PieceMemo::MaxPiece) {
+            PieceMemo::Entry& entry = memo.Slot(source + i, pieceLength, key);
+            if (entry.pieceLength == pieceLength && entry.key == key) {
+                if (writing && entry.length > room - result.length) {
+                    return {};
+                }
+                if (writing) {
+                    std::memcpy(out + result.length, entry.bytes, entry.length);
+                }
+                result.length += entry.length;
+                result.usedDefault = result.usedDefault || entry.usedDefault;
+                i = end;
+                continue;
+            }
+            remembered = &entry;
+        }
         if (wide.size() < static_cast<std::size_t>(pieceLength)) {
             wide.resize(static_cast<std::size_t>(std::max(pieceLength, 256)));
         }
@@ -243,6 +291,25 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
         if (piece.length == 0) {
             return {};
         }
+        if (remembered != nullptr && piece.length <= PieceMemo::MaxResult) {
+            if (!writing) {
+                // Counting only: the bytes are needed to remember the piece.
+                char converted[PieceMemo::MaxResult];
+                if (FromUtf16(to, wide.data(), units, converted, sizeof converted).length != piece.length) {
+                    remembered = nullptr;
+                } else {
+                    std::memcpy(remembered->bytes, converted, static_cast<std::size_t>(piece.length));
+                }
+            } else {
+                std::memcpy(remembered->bytes, out + result.length, static_cast<std::size_t>(piece.length));
+            }
+            if (remembered != nullptr) {
+                remembered->key = key;
+                remembered->pieceLength = static_cast<std::uint8_t>(pieceLength);
+                remembered->length = static_cast<std::uint8_t>(piece.length);
+                remembered->usedDefault = replaced || piece.usedDefault;
+            }
+        }
         result.length += piece.length;
         result.usedDefault = result.usedDefault || replaced || piece.usedDefault;
         i = end;
@@ -255,11 +322,6 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
 bool CopiesAscii(std::string_view from, std::string_view to) {
     return CopiesAscii(std::max(CodePageForName(from), kAnsiCodePage),
                        std::max(CodePageForName(to), kAnsiCodePage));
-}
-
-bool IsAsciiText(std::string_view bytes) {
-    return AsciiRunEnd(reinterpret_cast<const unsigned char*>(bytes.data()), std::size_t{0}, bytes.size()) ==
-           bytes.size();
 }
 
 int UnitSize(std::string_view encoding) {

@@ -21,9 +21,6 @@ int UnitSize(std::string_view encoding);
 // text that holds only ASCII needs no conversion.
 bool CopiesAscii(std::string_view from, std::string_view to);
 
-// Whether the bytes are all below 0x80.
-bool IsAsciiText(std::string_view bytes);
-
 // Converts sourceUnits units of the source encoding. Without an output buffer (or with no room) only
 // the needed length is computed; with one, at most room units are written. An unknown name counts as
 // the ANSI code page; a conversion the system cannot make gives length 0.

@@ -3,6 +3,7 @@
 #include "AttributeScan.h"
 #include "CharScan.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -68,69 +69,86 @@ std::size_t ClosingSlashesBegin(std::string_view text, std::size_t tagStart, std
     return begin;
 }
 
-} // namespace
+// The characters each mode escapes, found together, a run at a time. A reader normalises raw line
+// breaks and tabs in a value (to blanks, as XML has it), and the file's text mode turns each LF into
+// CR LF: only references keep them as they are.
+constexpr CharScan::Delimiters<8> AttributeSpecials{{'&', '<', '>', '"', '\'', '\t', '\n', '\r'}};
+constexpr CharScan::Delimiters<3> TextSpecials{{'&', '<', '>'}};
 
-std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences) {
+// Gives put the escaped text piece by piece: runs without special characters whole.
+template <typename Put>
+void Escape(std::string_view text, bool forAttribute, bool keepReferences, Put&& put) {
     const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
-    std::string out;
-    out.reserve(text.size() + text.size() / 10 + 7);
+    const std::size_t size = text.size();
+    std::size_t lastTrail = std::string_view::npos;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char c = text[pos];
-        std::string_view replacement;
-        switch (c) {
-        case '&':
-            if (keepReferences) {
-                if (const std::size_t length = ReferenceLength(text, pos); length != 0) {
-                    out.append(text.substr(pos, length));
-                    pos += length;
-                    continue;
-                }
-            }
-            replacement = "&amp;";
-            break;
-        case '<':
-            replacement = "&lt;";
-            break;
-        case '>':
-            replacement = "&gt;";
-            break;
-        case '"':
-            replacement = forAttribute ? "&quot;" : "";
-            break;
-        case '\'':
-            replacement = forAttribute ? "&apos;" : "";
-            break;
-        // A reader normalises raw line breaks and tabs in a value (to blanks, as XML has it), and the
-        // file's text mode turns each LF into CR LF: only references keep them as they are.
-        case '\t':
-            replacement = forAttribute ? "&#9;" : "";
-            break;
-        case '\n':
-            replacement = forAttribute ? "&#10;" : "";
-            break;
-        case '\r':
-            replacement = forAttribute ? "&#13;" : "";
-            break;
-        default:
+    while (pos < size) {
+        const std::size_t special = forAttribute
+                                        ? CharScan::Find(text, pos, AttributeSpecials, lead, &lastTrail)
+                                        : CharScan::Find(text, pos, TextSpecials, lead, &lastTrail);
+        if (special == size) {
             // A lead byte that ends the text is no character; written as it is, it would take the
             // byte after it (the closing quote, the "<" of the end tag) for its trail byte. It
             // becomes '?', as the system's conversion of it gives.
-            if (lead.IsCutLead(text, pos)) {
-                replacement = "?";
+            const bool cutLead =
+                lead.IsLead(static_cast<unsigned char>(text[size - 1])) && lastTrail != size - 1;
+            put(text.substr(pos, size - pos - (cutLead ? 1 : 0)));
+            if (cutLead) {
+                put("?");
             }
+            return;
+        }
+        if (special > pos) {
+            put(text.substr(pos, special - pos));
+        }
+        pos = special + 1;
+        switch (text[special]) {
+        case '&':
+            if (keepReferences) {
+                if (const std::size_t length = ReferenceLength(text, special); length != 0) {
+                    put(text.substr(special, length));
+                    pos = special + length;
+                    break;
+                }
+            }
+            put("&amp;");
+            break;
+        case '<':
+            put("&lt;");
+            break;
+        case '>':
+            put("&gt;");
+            break;
+        case '"':
+            put("&quot;");
+            break;
+        case '\'':
+            put("&apos;");
+            break;
+        case '\t':
+            put("&#9;");
+            break;
+        case '\n':
+            put("&#10;");
+            break;
+        default:
+            put("&#13;");
             break;
         }
-        if (!replacement.empty()) {
-            out.append(replacement);
-            ++pos;
-            continue;
-        }
-        const std::size_t next = lead.Next(text, pos);
-        out.append(text.substr(pos, next - pos));
-        pos = next;
     }
+}
+
+} // namespace
+
+std::string XmlDoc::EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 10 + 7);
+    AppendEscaped(text, forAttribute, keepReferences, out);
     return out;
+}
+
+void XmlDoc::AppendEscaped(std::string_view text, bool forAttribute, bool keepReferences, std::string& out) {
+    Escape(text, forAttribute, keepReferences, [&](std::string_view piece) { out.append(piece); });
 }
 
 std::string XmlDoc::WrapCData(std::string_view text) {
@@ -367,43 +385,77 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
         m_nodeKind != NodeKind::Element) {
         return false;
     }
-    ElementRecord& record = m_elements[index];
+    const ElementRecord& record = m_elements[index];
     // The attribute scan ends a name at "=", "?" or a quote where a parse reads the element's name on:
     // an attribute written after such a name would neither be read as one nor leave the name as it was.
     if (TagNameAt(m_text, record.start).find_first_of("=?\"'") != std::string_view::npos) {
         return false;
     }
-    const std::string escaped = EscapeForMarkup(value, true, (flags & AddFlags::KeepReferences) != 0);
     const AttributeScan::Location found = AttributeScan::Find(m_text, record.start, record.AttributesEnd(),
                                                               name, (m_flags & DocFlags::CaseBlind) != 0);
-    std::string written;
+    const bool keepReferences = (flags & AddFlags::KeepReferences) != 0;
     switch (found.kind) {
     case AttributeScan::Location::Kind::Value:
-        break;
+        return SpliceAttribute(index, found.replaceBegin, found.replaceEnd, AttributeHead::None, {}, value,
+                               keepReferences);
     case AttributeScan::Location::Kind::NameOnly:
         // An attribute written without a value gets one after its name; its name stays.
-        written = "=";
-        break;
+        return SpliceAttribute(index, found.replaceBegin, found.replaceEnd, AttributeHead::Equals, {}, value,
+                               keepReferences);
     case AttributeScan::Location::Kind::Absent:
         if (found.appendUnsafe) {
             return false;
         }
-        written = " ";
-        written += name;
-        written += '=';
         break;
     }
-    written += '"';
-    written += escaped;
-    written += '"';
-    const std::size_t removed = found.replaceEnd - found.replaceBegin;
-    const auto delta = static_cast<std::int64_t>(written.size()) - static_cast<std::int64_t>(removed);
+    return SpliceAttribute(index, found.replaceBegin, found.replaceEnd, AttributeHead::BlankNameEquals, name,
+                           value, keepReferences);
+}
+
+bool XmlDoc::AppendNewAttribute(ElementIndex index, const char* name, const char* value) {
+    if ((m_flags & DocFlags::StreamRead) != 0 || name == nullptr || value == nullptr || !IsElement(index) ||
+        m_nodeKind != NodeKind::Element) {
+        return false;
+    }
+    // Right after the tag's last token: where its attributes end, at the "/>" or the ">".
+    const std::size_t end = m_elements[index].AttributesEnd();
+    return SpliceAttribute(index, end, end, AttributeHead::BlankNameEquals, name, value, false);
+}
+
+bool XmlDoc::SpliceAttribute(ElementIndex index, std::size_t replaceBegin, std::size_t replaceEnd,
+                             AttributeHead head, std::string_view name, std::string_view value,
+                             bool keepReferences) {
+    ElementRecord& record = m_elements[index];
+    // The escaped value is measured first and then written in place.
+    std::size_t escapedLength = 0;
+    Escape(value, true, keepReferences, [&](std::string_view piece) { escapedLength += piece.size(); });
+    const std::size_t headLength = head == AttributeHead::BlankNameEquals ? name.size() + 2
+                                   : head == AttributeHead::Equals        ? 1
+                                                                          : 0;
+    const std::size_t inserted = headLength + escapedLength + 2;
+    const std::size_t removed = replaceEnd - replaceBegin;
+    const auto delta = static_cast<std::int64_t>(inserted) - static_cast<std::int64_t>(removed);
     const std::int64_t startTagLength = std::int64_t{record.StartTagLength()} + delta;
     if (startTagLength > ElementRecord::MaxStartTagLength ||
         static_cast<std::int64_t>(m_text.size()) + delta > std::int64_t{UINT32_MAX}) {
         return false;
     }
-    Splice(found.replaceBegin, removed, written);
+    const std::size_t length = m_text.size() - removed + inserted;
+    if (length > m_text.capacity()) {
+        m_text.reserve(length + length / 2 + 128);
+    }
+    m_text.replace(replaceBegin, removed, inserted, '"');
+    char* at = m_text.data() + replaceBegin;
+    if (head == AttributeHead::BlankNameEquals) {
+        *at++ = ' ';
+        at = std::copy(name.begin(), name.end(), at);
+    }
+    if (head != AttributeHead::None) {
+        *at++ = '=';
+    }
+    ++at; // the opening quote
+    Escape(value, true, keepReferences,
+           [&](std::string_view piece) { at = std::copy(piece.begin(), piece.end(), at); });
     record.SetTagLengths(static_cast<std::uint32_t>(startTagLength), record.EndTagLength());
     record.length = static_cast<std::uint32_t>(std::int64_t{record.length} + delta);
     ShiftAfterChange(index, delta, true);

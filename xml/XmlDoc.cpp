@@ -135,10 +135,16 @@ std::string XmlDoc::ReadAttribute(ElementIndex index, const char* name) const {
     if (found.kind == AttributeScan::Location::Kind::Absent) {
         return {};
     }
-    const std::string_view raw =
-        std::string_view(m_text).substr(found.valueBegin, found.valueEnd - found.valueBegin);
+    std::string value;
+    AppendAttributeValue(std::string_view(m_text).substr(found.valueBegin, found.valueEnd - found.valueBegin),
+                         m_flags, value);
+    return value;
+}
+
+void XmlDoc::AppendAttributeValue(std::string_view raw, std::uint32_t flags, std::string& out) {
     if (raw.find("\r\n") == std::string_view::npos) {
-        return DecodeReferences(raw, m_flags);
+        AppendDecoded(raw, flags, out);
+        return;
     }
     // Earlier writers put a value's line breaks into the file as they were, through a stream in text
     // mode that made each LF a CR LF: reading each CR LF as LF gives back the value they were given.
@@ -149,5 +155,5 @@ std::string XmlDoc::ReadAttribute(ElementIndex index, const char* name) const {
         lines.append(raw.substr(pos, end - pos));
     }
     lines.append(raw.substr(pos));
-    return DecodeReferences(lines, m_flags);
+    AppendDecoded(lines, flags, out);
 }

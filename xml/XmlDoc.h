@@ -87,6 +87,10 @@ public:
     // Reading.
     std::string ReadAttribute(ElementIndex index, const char* name) const;
     static std::string DecodeReferences(std::string_view raw, std::uint32_t flags);
+    // DecodeReferences, appended to out.
+    static void AppendDecoded(std::string_view raw, std::uint32_t flags, std::string& out);
+    // The value of an attribute as ReadAttribute gives it, from its raw text, appended to out.
+    static void AppendAttributeValue(std::string_view raw, std::uint32_t flags, std::string& out);
 
     // Parsing. SetText with null empties the text and gives its memory and the store's back.
     bool SetText(const char* text);
@@ -110,7 +114,14 @@ public:
     // Writing.
     bool AppendElement(const char* name, const char* value, std::uint32_t flags);
     bool WriteAttribute(ElementIndex index, const char* name, const char* value, std::uint32_t flags);
+    // WriteAttribute of an attribute the caller knows the start tag lacks, on a tag whose element name
+    // WriteAttribute accepts and that ends in "/>" or ">" right after its last token, with no stray
+    // quote (as AppendElement and this leave it): added without looking.
+    bool AppendNewAttribute(ElementIndex index, const char* name, const char* value);
     static std::string EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences);
+    // EscapeForMarkup, appended to out.
+    static void AppendEscaped(std::string_view text, bool forAttribute, bool keepReferences,
+                              std::string& out);
     static std::string WrapCData(std::string_view text);
 
 private:
@@ -119,6 +130,13 @@ private:
     ElementIndex FindAmong(ElementIndex first, std::string_view name, bool anyName) const;
     void AddRecordRoom();
     void Splice(std::size_t offset, std::size_t removed, std::string_view inserted);
+    // What goes before an attribute's quoted value: nothing (it replaces a value), "=" (after a name
+    // written without a value), or a blank, the name and "=" (a new attribute).
+    enum class AttributeHead { None, Equals, BlankNameEquals };
+    // Writes the head and the escaped value in double quotes in place of [replaceBegin, replaceEnd).
+    bool SpliceAttribute(ElementIndex index, std::size_t replaceBegin, std::size_t replaceEnd,
+                         AttributeHead head, std::string_view name, std::string_view value,
+                         bool keepReferences);
     void ShiftAfterChange(ElementIndex element, std::int64_t delta, bool ownChildrenMove);
 
     std::string m_text;

@@ -1,5 +1,8 @@
 #include "XmlRecordReader.h"
 
+#include "AttributeScan.h"
+#include "NameMatch.h"
+
 #include <limits>
 
 namespace {
@@ -77,16 +80,37 @@ bool XmlRecordReader::BindString(std::string_view name, std::string& variable) {
     if (m_level == 0) {
         return false;
     }
-    return m_bindings.back()
-        .try_emplace(std::string(name), Binding{BindingKind::Text, sizeof variable, &variable})
-        .second;
+    Bindings& bindings = m_bindings.back();
+    const auto [at, added] = bindings.byName.try_emplace(
+        std::string(name), Binding{BindingKind::Text, sizeof variable, &variable, {}});
+    if (added) {
+        at->second.lookupName = at->first.c_str();
+        bindings.inOrder.insert(bindings.inOrder.begin() + std::distance(bindings.byName.begin(), at),
+                                &at->second);
+    }
+    return added;
 }
 
-bool XmlRecordReader::Fill(const Binding& binding, const std::string& value) {
+bool XmlRecordReader::Fill(const Binding& binding, std::string_view raw) {
     switch (binding.kind) {
-    case BindingKind::Text:
-        *static_cast<std::string*>(binding.target) = value;
+    case BindingKind::Text: {
+        if (raw.empty()) {
+            return true;
+        }
+        auto& text = *static_cast<std::string*>(binding.target);
+        // Only trimming can make a value decode to nothing.
+        if ((m_doc.Flags() & (DocFlags::SpaceTrim | DocFlags::SpaceCollapse)) == 0) {
+            text.clear();
+            XmlDoc::AppendAttributeValue(raw, m_doc.Flags(), text);
+        } else {
+            m_decoded.clear();
+            XmlDoc::AppendAttributeValue(raw, m_doc.Flags(), m_decoded);
+            if (!m_decoded.empty()) {
+                text = m_decoded;
+            }
+        }
         return true;
+    }
     }
     return false;
 }
@@ -102,9 +126,35 @@ bool XmlRecordReader::NextRecord() {
         return false;
     }
     m_entered.back() = true;
-    for (const auto& [name, binding] : m_bindings.back()) {
-        const std::string value = m_doc.ReadAttribute(m_doc.CurrentIndex(), name.c_str());
-        if (!value.empty() && !Fill(binding, value)) {
+    // One reading of the start tag finds the value of every binding, each the first attribute of its
+    // name; they are filled afterwards in the order of their names, as reading one by one would.
+    const std::vector<const Binding*>& bindings = m_bindings.back().inOrder;
+    const std::string_view text = m_doc.Text();
+    const ElementRecord& record = m_doc.Record(m_doc.CurrentIndex());
+    const bool caseBlind = (m_doc.Flags() & DocFlags::CaseBlind) != 0;
+    m_found.assign(bindings.size(), {});
+    std::size_t unfound = bindings.size();
+    if (unfound != 0) {
+        AttributeScan::Scan(text, record.start, record.AttributesEnd(),
+                            [&](std::string_view written, const AttributeScan::Location& at) {
+                                for (std::size_t i = 0; i < bindings.size(); ++i) {
+                                    const std::string_view wanted = bindings[i]->lookupName;
+                                    // What Matches needs at least, tried first: the name is never
+                                    // longer than the bound one, and without folding their first
+                                    // bytes are equal.
+                                    if (m_found[i].data() == nullptr && !wanted.empty() &&
+                                        written.size() <= wanted.size() &&
+                                        (caseBlind || written.front() == wanted.front()) &&
+                                        NameMatch::Matches(written, wanted, caseBlind)) {
+                                        m_found[i] = text.substr(at.valueBegin, at.valueEnd - at.valueBegin);
+                                        --unfound;
+                                    }
+                                }
+                                return unfound != 0;
+                            });
+    }
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        if (m_found[i].data() != nullptr && !Fill(*bindings[i], m_found[i])) {
             return false;
         }
     }

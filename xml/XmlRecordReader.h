@@ -43,15 +43,29 @@ private:
         BindingKind kind;
         std::size_t size;
         void* target; // the caller's variable, which outlives the level it is bound at
+        // The bound name as it is looked up: up to its first zero byte, as a C string ends.
+        std::string_view lookupName;
+    };
+
+    // The bindings of one level, by name, and in the order of their names, in which they are filled.
+    struct Bindings {
+        std::map<std::string, Binding, std::less<>> byName;
+        std::vector<const Binding*> inOrder; // the map's entries never move
     };
 
     bool EnterElement();
     bool LeaveElement();
-    static bool Fill(const Binding& binding, const std::string& value);
+    // Fills the variable from the raw value of its attribute; a value that decodes to nothing leaves
+    // it as it was.
+    bool Fill(const Binding& binding, std::string_view raw);
 
     XmlDoc m_doc;
     std::uint8_t m_level = 0;
     std::vector<std::string> m_recordNames;
-    std::vector<std::map<std::string, Binding, std::less<>>> m_bindings;
+    std::vector<Bindings> m_bindings;
     std::vector<bool> m_entered;
+    // Per binding of the current level, in order, the raw value the record just read has for it
+    // (none: no data).
+    std::vector<std::string_view> m_found;
+    std::string m_decoded;
 };

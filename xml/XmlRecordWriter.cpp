@@ -40,6 +40,22 @@ void WithTextModeLineEnds(std::string_view bytes, std::string& out) {
     out.append(bytes.substr(pos));
 }
 
+// A name that the start tag's reading takes back as the very bytes written, and that matches no other
+// such name: letters, digits and "_", ":", ".", "-".
+bool IsPlainName(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return false;
+    }
+    for (const char* c = name; *c != '\0'; ++c) {
+        const auto b = static_cast<unsigned char>(*c);
+        if (!((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+              b == ':' || b == '.' || b == '-')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool XmlRecordWriter::Open(const char* path, const char* root) {
@@ -52,13 +68,26 @@ bool XmlRecordWriter::Open(const char* path, const char* root) {
 }
 
 bool XmlRecordWriter::AddRecord(const char* name) {
-    return m_doc.AppendElement(name, nullptr, 0);
+    const bool added = m_doc.AppendElement(name, nullptr, 0);
+    // An element of a plain name is one WriteAttribute writes on.
+    m_freshRecord = added && IsPlainName(name);
+    m_fieldNames.clear();
+    return added;
 }
 
 bool XmlRecordWriter::SetField(const char* name, const char* value) {
     if (value != nullptr && CharScan::LeadBytes::OfAnsiCodePage().EndsInCutLead(value)) {
         m_lossless = false;
     }
+    if (m_freshRecord && IsPlainName(name) && (m_doc.Flags() & DocFlags::CaseBlind) == 0 &&
+        std::find(m_fieldNames.begin(), m_fieldNames.end(), name) == m_fieldNames.end()) {
+        const bool added = m_doc.AppendNewAttribute(m_doc.CurrentIndex(), name, value);
+        if (added) {
+            m_fieldNames.emplace_back(name);
+        }
+        return added;
+    }
+    m_freshRecord = false;
     return m_doc.WriteAttribute(m_doc.CurrentIndex(), name, value, 0);
 }
 

@@ -3,6 +3,9 @@
 #include "ReplacingFile.h"
 #include "XmlDoc.h"
 
+#include <string>
+#include <vector>
+
 // Builds a document of records with attributes and writes it, in UTF-8 after its XML declaration,
 // to a file. Use: Open, then per record AddRecord and one SetField per attribute, then Close or
 // destruction. The file on disk keeps its old content until the new one is complete.
@@ -36,6 +39,10 @@ public:
 private:
     ReplacingFile m_file;
     XmlDoc m_doc;
+    // Whether the current element is the empty one AddRecord made, with only the plain names in
+    // m_fieldNames set on it since: a field of another plain name is then known to be absent.
+    bool m_freshRecord = false;
+    std::vector<std::string> m_fieldNames;
     bool m_closed = false;
     bool m_saved = false;
     bool m_lossless = true; // no character had to be replaced so far

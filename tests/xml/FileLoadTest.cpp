@@ -1,9 +1,12 @@
 #include "CodePage.h"
+#include "EncodingNames.h"
 #include "TempFolder.h"
+#include "TextConversion.h"
 #include "XmlDoc.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -165,6 +168,67 @@ TEST(FileLoadTest, TellsWhetherTheTextWasKeptAsItStands) {
     EXPECT_TRUE(doc.LoadAlteredText());
     EXPECT_TRUE(doc.LoadFromFile(folder.Write("second.xml", "<a/>").c_str()));
     EXPECT_FALSE(doc.LoadAlteredText()) << "each load tells of its own";
+}
+
+std::string Repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// Large files are read and converted a piece at a time: whatever lies where the pieces meet (accented
+// letters, syllables whose trail byte is an ASCII letter, lead bytes before a blank or a zero byte, a
+// long run without ASCII), the text is the conversion of the whole file.
+TEST(FileLoadTest, LargeFilesConvertAsTheirWholeText) {
+    struct Case {
+        const char* encoding;
+        std::string filler; // repeated between the markup until the file passes three megabytes
+    };
+    const Case cases[] = {
+        {"UTF-8", "Caf\xC3\xA9 \xED\x95\x9C\xEA\xB8\x80 x"},
+        {"UTF-8", std::string(700'000, '\xC3') + std::string(700'000, '\xA9')},
+        {"UTF-8", std::string("\xE2\x82\xAC\0\xC3", 5) + "a\xA9\xF0\x9F\x98\x80"},
+        {"euc-kr", "\x8C\x63\xB0\x41 \xC7\xD1\x20\x81 \xC7"},
+        {"euc-kr", std::string("\x8C\0\x63\x81", 4)},
+        {"euc-kr", Repeated("\xB0\xA1", 600'000) + "\x81 " + Repeated("\xB0\xA1", 600'000)},
+        {"windows-1252", "Caf\xE9 \x80\x9F "},
+    };
+    for (const Case& c : cases) {
+        std::string file = Declaration(c.encoding) + "<a>";
+        while (file.size() < 3'200'000) {
+            file += "<b v=\"";
+            file += c.filler;
+            file += "\"/>";
+        }
+        file += "</a>";
+        std::string whole = file;
+        whole.erase(std::remove(whole.begin(), whole.end(), '\0'), whole.end());
+        const auto needed =
+            Encoding::ConvertText(c.encoding, "", whole.data(), static_cast<int>(whole.size()), nullptr, 0);
+        std::string expected(static_cast<std::size_t>(needed.length), '\0');
+        const auto converted =
+            Encoding::ConvertText(c.encoding, "", whole.data(), static_cast<int>(whole.size()),
+                                  expected.data(), static_cast<int>(expected.size()));
+        ASSERT_EQ(converted.length, needed.length) << c.encoding;
+
+        TempFolder folder;
+        XmlDoc doc;
+        doc.LoadFromFile(folder.Write("large.xml", file).c_str());
+        EXPECT_TRUE(doc.Text() == expected)
+            << c.encoding << ": " << doc.Text().size() << " bytes, " << expected.size() << " expected";
+        const std::size_t zeros = file.size() - whole.size();
+        EXPECT_EQ(doc.Report().find("<nulls_removed count=\"" + std::to_string(zeros) + "\"/>") !=
+                      std::string::npos,
+                  zeros > 0)
+            << doc.Report().substr(0, 300);
+        // Text already in the ANSI code page is taken as it is.
+        if (Encoding::EncodingsDiffer(c.encoding, "")) {
+            EXPECT_NE(doc.Report().find(Converted(expected, converted.usedDefault)), std::string::npos)
+                << doc.Report().substr(0, 300);
+        }
+    }
 }
 
 TEST(FileLoadTest, AnOddByteAfterUtf16UnitsIsDropped) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,6 +109,67 @@ TEST(RecordReaderTest, BindingsAndRecordNamesAreKeptOncePerLevel) {
     EXPECT_EQ(second, "");
     EXPECT_FALSE(reader.NextRecord());
     EXPECT_EQ(reader.Level(), 1u);
+}
+
+// Every bound variable gets what ReadAttribute gives for its name on the same record (or keeps its
+// value when that is empty), whatever the order, repetition and form of the attributes.
+TEST(RecordReaderTest, EachBindingReadsWhatReadAttributeReads) {
+    const char* const tags[] = {
+        "<R a=\"1\" b=\"2\" c=\"3\"/>",
+        "<R c=\"3\" b=\"2\" a=\"1\"/>",
+        "<R b=\"2\" a=\"first\" a=\"second\"/>",
+        "<R a b=\"2\"/>",
+        "<R x=\"a\" a/>",
+        "<R a = '1' b=2 c=\"&amp;&#65;&bogus;&lt;\"/>",
+        "<R A=\"up\" a=\"low\"/>",
+        "<R \"q\" a=\"1\"/>",
+        "<R a=\"1\"b=\"2\"/>",
+        "<R a= b=\"2\"/>",
+        "<R a=/ b=\"2\"/>",
+        "<R a=\"\" b=\"\"/>",
+        "<R a=\"x\r\ny\r\r\nz\" b=\"\r\n\" c=\"&#13;&#10;\t\"/>",
+        "<R>",
+    };
+    const char* const names[] = {"a", "b", "c", "A", "a[1]", "x"};
+    for (const char* tag : tags) {
+        const std::string xml =
+            std::string("<Root>") + tag + (std::string_view(tag).ends_with("/>") ? "" : "</R>") + "</Root>";
+        XmlDoc expected;
+        expected.SetText(xml);
+        ASSERT_TRUE(expected.FindSibling("Root") && expected.Enter() && expected.FindSibling("R")) << tag;
+
+        TempFolder folder;
+        XmlRecordReader reader;
+        ASSERT_TRUE(reader.Load(folder.Write("r.xml", xml).c_str()));
+        ASSERT_TRUE(reader.SelectPath("/Root"));
+        ASSERT_TRUE(reader.SetRecordName("R"));
+        std::vector<std::string> values(std::size(names), "unset");
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            ASSERT_TRUE(reader.BindString(names[i], values[i]));
+        }
+        ASSERT_TRUE(reader.NextRecord()) << tag;
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            const std::string read = expected.ReadAttribute(expected.CurrentIndex(), names[i]);
+            EXPECT_EQ(values[i], read.empty() ? "unset" : read) << tag << " " << names[i];
+        }
+    }
+}
+
+// Two names bound to one variable: it ends with the value of the later name in name order, as
+// reading the bindings one after the other in that order leaves it.
+TEST(RecordReaderTest, AVariableBoundTwiceKeepsTheValueOfTheLaterName) {
+    for (const char* record : {"<R Path=\"p\" Name=\"n\"/>", "<R Name=\"n\" Path=\"p\"/>"}) {
+        TempFolder folder;
+        XmlRecordReader reader;
+        ASSERT_TRUE(reader.Load(folder.Write("r.xml", std::string("<Root>") + record + "</Root>").c_str()));
+        ASSERT_TRUE(reader.SelectPath("/Root"));
+        ASSERT_TRUE(reader.SetRecordName("R"));
+        std::string value;
+        ASSERT_TRUE(reader.BindString("Path", value));
+        ASSERT_TRUE(reader.BindString("Name", value));
+        ASSERT_TRUE(reader.NextRecord());
+        EXPECT_EQ(value, "p") << record;
+    }
 }
 
 TEST(RecordReaderTest, NoMoreThan255LevelsAreEntered) {

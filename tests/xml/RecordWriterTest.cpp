@@ -69,6 +69,58 @@ TEST(RecordWriterTest, WritesTheCatalogueFormat) {
                                    "</ShortCutList>\r\r\n");
 }
 
+// Whatever names the fields have, in whatever order and repetition, the writer's document is the one
+// AppendElement and WriteAttribute build.
+TEST(RecordWriterTest, FieldsGiveTheDocumentWriteAttributeGives) {
+    struct Field {
+        const char* name;
+        const char* value;
+    };
+    const std::vector<std::vector<Field>> cases = {
+        {{"Path", "C:\\a&b.txt"}, {"Name", "Say \"hi\" <now>"}, {"Parameter", ""}, {"HotKey", "3|65"}},
+        {{"Name", "first"}, {"Name", "second"}, {"Path", "p"}, {"Name", "third"}},
+        {{"Na me", "1"}, {"Na", "2"}, {"me", "3"}},
+        {{"Path[1]", "1"}, {"Path", "2"}},
+        {{"Path", "1"}, {"Path[1]", "2"}},
+        {{"", "empty name"}, {"a", "1"}},
+        {{"a", nullptr}, {"a", "1"}, {nullptr, "x"}},
+        {{"x-y.z:w_1", "v"}, {"X-Y.Z:W_1", "V"}},
+        {{"Path", "a\tb\r\nc\n"}, {"Name", "\xB0\xA1\x81"}, {"Parameter", "\x81"}, {"HotKey", "'\x81\"'"}},
+    };
+    for (const auto& fields : cases) {
+        TempFolder folder;
+        XmlRecordWriter writer;
+        ASSERT_TRUE(writer.Open(folder.File("w.xml").c_str(), "Root"));
+        XmlDoc expected;
+        ASSERT_TRUE(expected.AppendElement("Root", nullptr, 0));
+        ASSERT_TRUE(expected.Enter());
+        for (int record = 0; record < 2; ++record) {
+            EXPECT_EQ(writer.AddRecord("R"), expected.AppendElement("R", nullptr, 0));
+            for (const Field& f : fields) {
+                EXPECT_EQ(writer.SetField(f.name, f.value),
+                          expected.WriteAttribute(expected.CurrentIndex(), f.name, f.value, 0));
+            }
+        }
+        EXPECT_EQ(writer.Doc().Text(), expected.Text())
+            << (fields.front().name ? fields.front().name : "null");
+    }
+}
+
+TEST(RecordWriterTest, FieldsWithoutARecordGoWhereWriteAttributePutsThem) {
+    TempFolder folder;
+    XmlRecordWriter writer;
+    ASSERT_TRUE(writer.Open(folder.File("w.xml").c_str(), "Root"));
+    XmlDoc expected;
+    ASSERT_TRUE(expected.AppendElement("Root", nullptr, 0));
+    ASSERT_TRUE(expected.Enter());
+    EXPECT_EQ(writer.SetField("a", "1"), expected.WriteAttribute(expected.CurrentIndex(), "a", "1", 0));
+    EXPECT_EQ(writer.AddRecord(nullptr), expected.AppendElement(nullptr, nullptr, 0));
+    EXPECT_EQ(writer.SetField("b", "2"), expected.WriteAttribute(expected.CurrentIndex(), "b", "2", 0));
+    EXPECT_EQ(writer.AddRecord("R"), expected.AppendElement("R", nullptr, 0));
+    EXPECT_EQ(writer.SetField("b", "3"), expected.WriteAttribute(expected.CurrentIndex(), "b", "3", 0));
+    EXPECT_EQ(writer.Doc().Text(), expected.Text());
+}
+
 TEST(RecordWriterTest, WithoutRecordsTheRootIsAnEmptyElement) {
     TempFolder folder;
     const std::string file = folder.File("empty.xml");
