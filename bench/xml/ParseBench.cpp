@@ -2,6 +2,7 @@
 // generated catalogue files and on a general document. Prints MB/s, the ratio to pugixml, the growth
 // from 100,000 to 1,000,000 records and the index's bytes per input byte.
 
+#include "GeneralDocument.h"
 #include "XmlDoc.h"
 
 #include <benchmark/benchmark.h>
@@ -31,34 +32,11 @@ std::string Catalogue(int records) {
     return text;
 }
 
-// About 10 MB of nested sections with comments, CDATA, text and attributes.
-std::string General() {
-    std::string text =
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE library [<!ENTITY pub \"Publisher\">]>\n<library>\n";
-    for (int i = 0; text.size() < 10'000'000; ++i) {
-        const std::string n = std::to_string(i);
-        text += "  <!-- shelf " + n + " -->\n  <shelf id=\"s" + n + "\" room='north'>\n";
-        for (int j = 0; j < 8; ++j) {
-            text +=
-                "    <book isbn=\"978-" + n + "-" + std::to_string(j) +
-                "\" lang=\"ko\">\n      <title>Caf\xC3\xA9 &amp; \xEC\x84\x9C\xEC\xA0\x90 " + n +
-                "</title>\n      <author><first>Min</first><last>Kim</last></author>\n"
-                "      <summary>A long summary of the book, with several sentences of plain text in it. It "
-                "goes on for a while so that text runs are long, as in real documents.</summary>\n"
-                "      <code><![CDATA[if (a < b && c > d) { return \"x\"; }]]></code>\n"
-                "      <empty/>\n    </book>\n";
-        }
-        text += "  </shelf>\n";
-    }
-    text += "</library>\n";
-    return text;
-}
-
 const std::string& Text(int which) {
     static std::map<int, std::string> texts;
     auto found = texts.find(which);
     if (found == texts.end()) {
-        found = texts.emplace(which, which == 0 ? General() : Catalogue(which)).first;
+        found = texts.emplace(which, which == 0 ? GeneralDocument() : Catalogue(which)).first;
     }
     return found->second;
 }

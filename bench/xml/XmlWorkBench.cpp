@@ -5,6 +5,7 @@
 // faster) as min / median / max over the rounds, and the growth from 100,000 to 1,000,000 records.
 //   xml_bench [rounds] [largest records]     (defaults 11 and 1000000)
 
+#include "GeneralDocument.h"
 #include "XmlDoc.h"
 #include "XmlRecordReader.h"
 #include "XmlRecordWriter.h"
@@ -153,29 +154,6 @@ std::vector<Fields> Utf8Records(const std::vector<Fields>& records) {
         out.push_back({Utf8Of(f.path), Utf8Of(f.name), Utf8Of(f.parameter), Utf8Of(f.hotKey)});
     }
     return out;
-}
-
-// About 10 MB of nested sections with comments, CDATA, text and attributes.
-std::string General() {
-    std::string text =
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE library [<!ENTITY pub \"Publisher\">]>\n<library>\n";
-    for (int i = 0; text.size() < 10'000'000; ++i) {
-        const std::string n = std::to_string(i);
-        text += "  <!-- shelf " + n + " -->\n  <shelf id=\"s" + n + "\" room='north'>\n";
-        for (int j = 0; j < 8; ++j) {
-            text +=
-                "    <book isbn=\"978-" + n + "-" + std::to_string(j) +
-                "\" lang=\"ko\">\n      <title>Caf\xC3\xA9 &amp; \xEC\x84\x9C\xEC\xA0\x90 " + n +
-                "</title>\n      <author><first>Min</first><last>Kim</last></author>\n"
-                "      <summary>A long summary of the book, with several sentences of plain text in it. It "
-                "goes on for a while so that text runs are long, as in real documents.</summary>\n"
-                "      <code><![CDATA[if (a < b && c > d) { return \"x\"; }]]></code>\n"
-                "      <empty/>\n    </book>\n";
-        }
-        text += "  </shelf>\n";
-    }
-    text += "</library>\n";
-    return text;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -398,7 +376,7 @@ int main(int argc, char** argv) {
         WriteOurs(files[size], records[size]);
         texts[size] = ReadAll(files[size]);
     }
-    const std::string general = General();
+    const std::string general = GeneralDocument();
     const std::string ourOut = (folder / "written-ours.xml").string();
     const std::string peerOut = (folder / "written-pugixml.xml").string();
 

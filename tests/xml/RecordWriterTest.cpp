@@ -69,6 +69,29 @@ TEST(RecordWriterTest, WritesTheCatalogueFormat) {
                                    "</ShortCutList>\r\r\n");
 }
 
+// A writer and the document AppendElement and WriteAttribute build beside it, given the same calls.
+class WriterBeside {
+public:
+    WriterBeside() {
+        EXPECT_TRUE(m_writer.Open(m_folder.File("w.xml").c_str(), "Root"));
+        EXPECT_TRUE(m_expected.AppendElement("Root", nullptr, 0));
+        EXPECT_TRUE(m_expected.Enter());
+    }
+    void AddRecord(const char* name) {
+        EXPECT_EQ(m_writer.AddRecord(name), m_expected.AppendElement(name, nullptr, 0));
+    }
+    void SetField(const char* name, const char* value) {
+        EXPECT_EQ(m_writer.SetField(name, value),
+                  m_expected.WriteAttribute(m_expected.CurrentIndex(), name, value, 0));
+    }
+    bool Same() const { return m_writer.Doc().Text() == m_expected.Text(); }
+
+private:
+    TempFolder m_folder;
+    XmlRecordWriter m_writer;
+    XmlDoc m_expected;
+};
+
 // Whatever names the fields have, in whatever order and repetition, the writer's document is the one
 // AppendElement and WriteAttribute build.
 TEST(RecordWriterTest, FieldsGiveTheDocumentWriteAttributeGives) {
@@ -88,37 +111,25 @@ TEST(RecordWriterTest, FieldsGiveTheDocumentWriteAttributeGives) {
         {{"Path", "a\tb\r\nc\n"}, {"Name", "\xB0\xA1\x81"}, {"Parameter", "\x81"}, {"HotKey", "'\x81\"'"}},
     };
     for (const auto& fields : cases) {
-        TempFolder folder;
-        XmlRecordWriter writer;
-        ASSERT_TRUE(writer.Open(folder.File("w.xml").c_str(), "Root"));
-        XmlDoc expected;
-        ASSERT_TRUE(expected.AppendElement("Root", nullptr, 0));
-        ASSERT_TRUE(expected.Enter());
+        WriterBeside both;
         for (int record = 0; record < 2; ++record) {
-            EXPECT_EQ(writer.AddRecord("R"), expected.AppendElement("R", nullptr, 0));
+            both.AddRecord("R");
             for (const Field& f : fields) {
-                EXPECT_EQ(writer.SetField(f.name, f.value),
-                          expected.WriteAttribute(expected.CurrentIndex(), f.name, f.value, 0));
+                both.SetField(f.name, f.value);
             }
         }
-        EXPECT_EQ(writer.Doc().Text(), expected.Text())
-            << (fields.front().name ? fields.front().name : "null");
+        EXPECT_TRUE(both.Same()) << (fields.front().name ? fields.front().name : "null");
     }
 }
 
 TEST(RecordWriterTest, FieldsWithoutARecordGoWhereWriteAttributePutsThem) {
-    TempFolder folder;
-    XmlRecordWriter writer;
-    ASSERT_TRUE(writer.Open(folder.File("w.xml").c_str(), "Root"));
-    XmlDoc expected;
-    ASSERT_TRUE(expected.AppendElement("Root", nullptr, 0));
-    ASSERT_TRUE(expected.Enter());
-    EXPECT_EQ(writer.SetField("a", "1"), expected.WriteAttribute(expected.CurrentIndex(), "a", "1", 0));
-    EXPECT_EQ(writer.AddRecord(nullptr), expected.AppendElement(nullptr, nullptr, 0));
-    EXPECT_EQ(writer.SetField("b", "2"), expected.WriteAttribute(expected.CurrentIndex(), "b", "2", 0));
-    EXPECT_EQ(writer.AddRecord("R"), expected.AppendElement("R", nullptr, 0));
-    EXPECT_EQ(writer.SetField("b", "3"), expected.WriteAttribute(expected.CurrentIndex(), "b", "3", 0));
-    EXPECT_EQ(writer.Doc().Text(), expected.Text());
+    WriterBeside both;
+    both.SetField("a", "1");
+    both.AddRecord(nullptr);
+    both.SetField("b", "2");
+    both.AddRecord("R");
+    both.SetField("b", "3");
+    EXPECT_TRUE(both.Same());
 }
 
 TEST(RecordWriterTest, WithoutRecordsTheRootIsAnEmptyElement) {
