@@ -129,6 +129,11 @@ TEST(RecordWriterTest, FieldsWithoutARecordGoWhereWriteAttributePutsThem) {
     both.SetField("b", "2");
     both.AddRecord("R");
     both.SetField("b", "3");
+    // Elements whose names a reading of the tag would end early take no attributes.
+    for (const char* name : {"x=y", "q\"r", "s?t", "u'v", "w x"}) {
+        both.AddRecord(name);
+        both.SetField("c", "4");
+    }
     EXPECT_TRUE(both.Same());
 }
 
