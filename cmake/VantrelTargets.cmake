@@ -58,14 +58,26 @@ function(vantrel_code_page_environment codePage out)
     set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
-# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...] [NO_DESKTOP])
+# The process environment that gives a Windows test the screen resolution: Wine reads it from the
+# prefix at the start of each process, so another resolution runs in a prefix of its own, made with
+# it (scripts/wine-prefix.sh) beside the session's.
+function(vantrel_dpi_environment dpi out)
+    set(environment "VANTREL_DPI=${dpi}")
+    if(NOT dpi EQUAL 96)
+        list(APPEND environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-dpi${dpi}")
+    endif()
+    set(${out} "${environment}" PARENT_SCOPE)
+endfunction()
+
+# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...] [DPIS dpi...]
+#              [NO_DESKTOP])
 # A GoogleTest executable; on the Windows build its tests run under Wine through the emulator.
 # Windows tests share one display, one keyboard focus and one input queue, so they run one at a
 # time unless they say NO_DESKTOP (no windows, no focus, no input).
 # With CODE_PAGES (1252, 949) every test runs once under each ANSI code page, its name ending in
-# ".cp<number>".
+# ".cp<number>"; with DPIS (96, 144) once at each screen resolution, ending in ".dpi<number>".
 function(vantrel_test name)
-    cmake_parse_arguments(ARG "NO_DESKTOP" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DESKTOP" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES;DPIS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -85,27 +97,50 @@ function(vantrel_test name)
     if(WIN32 AND NOT ARG_NO_DESKTOP)
         set(lock RESOURCE_LOCK vantrel_desktop)
     endif()
-    if(NOT ARG_CODE_PAGES)
+    if(NOT ARG_CODE_PAGES AND NOT ARG_DPIS)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                              PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" ${lock})
         return()
     endif()
-    foreach(codePage IN LISTS ARG_CODE_PAGES)
-        vantrel_code_page_environment(${codePage} codePageEnvironment)
-        if(codePage EQUAL 949 AND WIN32)
-            vantrel_korean_locale()
-            add_dependencies(${name} vantrel_korean_locale)
-        endif()
-        set(testList ${name}_cp${codePage}_TESTS)
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                             TEST_SUFFIX ".cp${codePage}" TEST_LIST ${testList}
-                             PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${lock})
-        # The discovery passes a property's list value on as separate words, so the environment (a
-        # list) is given to the discovered tests by a script of its own that runs after it.
-        set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_cp${codePage}_environment.cmake)
-        file(WRITE ${script} "set_tests_properties(\${${testList}} PROPERTIES ENVIRONMENT "
-                             "[==[${environment};${codePageEnvironment}]==])\n")
-        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    # "-" stands for an axis the test does not vary.
+    set(codePages ${ARG_CODE_PAGES})
+    if(NOT codePages)
+        set(codePages -)
+    endif()
+    set(dpis ${ARG_DPIS})
+    if(NOT dpis)
+        set(dpis -)
+    endif()
+    foreach(codePage IN LISTS codePages)
+        foreach(dpi IN LISTS dpis)
+            set(suffix "")
+            set(variantEnvironment ${environment})
+            if(NOT codePage STREQUAL "-")
+                vantrel_code_page_environment(${codePage} codePageEnvironment)
+                list(APPEND variantEnvironment ${codePageEnvironment})
+                string(APPEND suffix ".cp${codePage}")
+                if(codePage EQUAL 949 AND WIN32)
+                    vantrel_korean_locale()
+                    add_dependencies(${name} vantrel_korean_locale)
+                endif()
+            endif()
+            if(NOT dpi STREQUAL "-")
+                vantrel_dpi_environment(${dpi} dpiEnvironment)
+                list(APPEND variantEnvironment ${dpiEnvironment})
+                string(APPEND suffix ".dpi${dpi}")
+            endif()
+            string(MAKE_C_IDENTIFIER "${name}${suffix}" variant)
+            set(testList ${variant}_TESTS)
+            gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                                 TEST_SUFFIX "${suffix}" TEST_LIST ${testList}
+                                 PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${lock})
+            # The discovery passes a property's list value on as separate words, so the environment
+            # (a list) is given to the discovered tests by a script of its own that runs after it.
+            set(script ${CMAKE_CURRENT_BINARY_DIR}/${variant}_environment.cmake)
+            file(WRITE ${script} "set_tests_properties(\${${testList}} PROPERTIES ENVIRONMENT "
+                                 "[==[${variantEnvironment}]==])\n")
+            set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+        endforeach()
     endforeach()
 endfunction()
 

@@ -14,6 +14,8 @@ packages=(
     python3-gi gir1.2-gtk-3.0
     # Wine draws the resources' Korean texts, and everything under code page 949, only with a Korean font.
     fonts-nanum
+    # Wine's stand-ins for the Windows core fonts: the caption buttons' glyphs and the dialog font.
+    fonts-wine
     googletest libgtest-dev libbenchmark-dev
     # Peers for the benchmarks only; the program does not use them.
     libspdlog-dev libpugixml-dev librapidxml-dev libtinyxml2-dev

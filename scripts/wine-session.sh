@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
 # Runs COMMAND in a Wine environment of its own:
 #   scripts/wine-session.sh BUILD_DIR COMMAND [ARG...]
-# - a private prefix, BUILD_DIR/wineprefix, created once and reused;
+# - a private prefix, BUILD_DIR/wineprefix, created once and reused (see wine-prefix.sh);
 # - a virtual X display started for this run and stopped after it (VANTREL_DISPLAY=host uses $DISPLAY);
 # - quiet Wine output.
-# Teardown stops only this prefix's Wine processes and the display this script started.
+# Teardown stops only this build folder's Wine processes and the display this script started.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 shift
 
+# VANTREL_DPI (default 96) picks a prefix whose screen has that resolution.
 export WINEPREFIX="$build/wineprefix"
+[ "${VANTREL_DPI:-96}" = 96 ] || WINEPREFIX="$build/wineprefix-dpi$VANTREL_DPI"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The run ends with every prefix of this build folder that it started (a test may run in a prefix of
+# another resolution, see wine-exec.sh).
+stop_prefixes() {
+    local prefix
+    for prefix in "$build"/wineprefix*/; do
+        [ -f "$prefix/.vantrel-ready" ] && WINEPREFIX=${prefix%/} wineserver -k >/dev/null 2>&1
+    done
+    return 0
+}
+
 xvfb_pid=""
 teardown() {
-    wineserver -k >/dev/null 2>&1 || true
+    stop_prefixes
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -38,28 +50,9 @@ if [ "${VANTREL_DISPLAY:-}" != host ] || [ -z "${DISPLAY:-}" ]; then
     rm -f "$fd_file"
 fi
 
-prefix_setup() {
-    wineboot -i </dev/null >/dev/null 2>&1
-    local reg=(wine reg add)
-    # Without a window manager, Wine's managed windows make every hide and tray removal take ~2 s.
-    "${reg[@]}" 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
-    # A crash must end the process as Windows does under SEM_NOGPFAULTERRORBOX, not hang in a dialog.
-    "${reg[@]}" 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-    # Documents open through the shell's "open" verb, as on a normal Windows machine.
-    "${reg[@]}" 'HKCR\.txt' /ve /d txtfile /f
-    "${reg[@]}" 'HKCR\txtfile\shell\open\command' /ve /d 'notepad.exe "%1"' /f
-    wineserver -w
-}
-
+"$(dirname "$0")/wine-prefix.sh"
 {
     flock 9
-    if [ ! -f "$WINEPREFIX/.vantrel-ready" ]; then
-        rm -rf "$WINEPREFIX"
-        echo "Creating the Wine prefix $WINEPREFIX (once)..." >&2
-        prefix_setup </dev/null >/dev/null 2>&1 9>&-
-        touch "$WINEPREFIX/.vantrel-ready"
-    fi
-    wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
     # A prefix that is still settling (a loaded machine, a prefix made a moment ago) can fail its
     # first program; the run starts only once a program has gone through.
     for attempt in 1 2 3 4 5; do

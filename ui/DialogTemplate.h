@@ -10,10 +10,11 @@ namespace ui {
 
 class DialogTemplate {
 public:
-    // Loads the template from the program's module. When it asks for a font face that the system
-    // does not have, a copy is made that asks for the system's dialog font instead, at the same
-    // size, so that the dialog keeps its proportions rather than getting whatever the font mapper
-    // picks.
+    // Loads the template from the program's module. Its font is kept when the system has it and
+    // the template's texts fit their controls in it; otherwise a copy is made that asks for the
+    // first of the system's dialog faces in which they do (TemplateFont.h), at the same size, so
+    // that labels are not cut and the dialog keeps its proportions rather than getting whatever
+    // the font mapper picks.
     explicit DialogTemplate(UINT templateId);
     DialogTemplate(const DialogTemplate&) = delete;
     DialogTemplate& operator=(const DialogTemplate&) = delete;

@@ -2,8 +2,9 @@
 // controls, ids, texts, places, styles, tab order and fonts.
 #include "Driver.h"
 #include "LayerTestIds.h"
+#include "OpenTemplate.h"
+#include "TextFit.h"
 #include "res/Resource.h"
-#include "ui/Dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,6 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
-std::wstring FontFace(HWND window) {
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font.lfFaceName;
-}
-
 int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
     return 0;
@@ -68,26 +63,23 @@ bool SystemHasFont(const wchar_t* face) {
     return found;
 }
 
+// The faces the dialog layer gives a dialog whose own face is missing or too wide for its texts.
+bool IsSystemDialogFace(const std::wstring& face) {
+    for (const wchar_t* known : {L"MS Shell Dlg", L"MS Shell Dlg 2", L"Microsoft Sans Serif",
+                                 L"MS Sans Serif", L"Tahoma", L"Segoe UI"}) {
+        if (face == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
 HWND FocusOf(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
     return info.hwndFocus;
 }
-
-// Shows a template as a plain dialog on a thread of its own for as long as the test looks at it.
-class OpenTemplate {
-public:
-    OpenTemplate(UINT templateId, const std::wstring& caption)
-        : dialog_(templateId), thread_([this] { dialog_.DoModal(); }),
-          window_(gui::WaitForThreadWindow(thread_.ThreadId(), L"#32770", caption)) {}
-    HWND Window() const { return window_; }
-
-private:
-    CDialog dialog_;
-    gui::WindowThread thread_;
-    HWND window_;
-};
 
 void ExpectLayout(HWND dialog, const std::vector<ControlSpec>& controls) {
     HWND child = GetWindow(dialog, GW_CHILD);
@@ -152,7 +144,8 @@ TEST(DialogTemplates, EditorShowsItsControlsWhereTheTemplatePutsThem) {
     }
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     ExpectClientSize(dialog, 252, 70);
-    EXPECT_EQ(FontFace(dialog), L"MS Shell Dlg");
+    // The template's own face, unless its texts do not fit in it here (TextFitTest).
+    EXPECT_TRUE(IsSystemDialogFace(ui_test::FontFace(dialog)));
 
     ExpectLayout(
         dialog,
@@ -192,9 +185,10 @@ TEST(DialogTemplates, MainDialogShowsItsControlsWhereTheTemplatePutsThem) {
     EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
     EXPECT_TRUE(exStyle & WS_EX_ACCEPTFILES);
     ExpectClientSize(dialog, 329, 115);
-    // The template asks for DotumChe, which many systems lack; the dialog then uses the system's own.
-    EXPECT_EQ(FontFace(dialog),
-              SystemHasFont(L"\uB3CB\uC6C0\uCCB4") ? L"\uB3CB\uC6C0\uCCB4" : L"MS Shell Dlg");
+    // The template asks for DotumChe, which many systems lack; the dialog then uses one of the
+    // system's own faces.
+    const std::wstring face = ui_test::FontFace(dialog);
+    EXPECT_TRUE(face == L"\uB3CB\uC6C0\uCCB4" ? SystemHasFont(face.c_str()) : IsSystemDialogFace(face));
 
     // The list shows its vertical scroll bar only once there is something to scroll (below).
     constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP;
@@ -225,13 +219,30 @@ TEST(DialogTemplates, MainDialogShowsItsControlsWhereTheTemplatePutsThem) {
 TEST(DialogTemplates, AFontTheSystemLacksFallsBackToTheSystemDialogFont) {
     OpenTemplate test(IDD_LAYER_TEST, L"Layer Test");
     ASSERT_NE(test.Window(), nullptr);
-    EXPECT_EQ(FontFace(test.Window()), L"MS Shell Dlg");
+    EXPECT_EQ(ui_test::FontFace(test.Window()), L"MS Shell Dlg");
     // Controls were laid out from the rewritten template: the last one is still where it belongs.
     const RECT want = InDialogUnits(test.Window(), {110, 40, 40, 12});
     const RECT got = ClientPlace(test.Window(), GetDlgItem(test.Window(), IDCANCEL));
     EXPECT_EQ(got.left, want.left);
     EXPECT_EQ(got.bottom, want.bottom);
     EXPECT_EQ(gui::WindowText(GetDlgItem(test.Window(), IDCANCEL)), L"Cancel");
+}
+
+TEST(DialogTemplates, AFaceTooWideForTheTextsGivesWayToASystemDialogFaceInWhichTheyFit) {
+    ASSERT_TRUE(SystemHasFont(L"Courier"));
+    OpenTemplate test(IDD_LAYER_TOO_WIDE, L"Layer Too Wide");
+    ASSERT_NE(test.Window(), nullptr);
+    const std::wstring face = ui_test::FontFace(test.Window());
+    EXPECT_TRUE(IsSystemDialogFace(face));
+    HWND label = GetDlgItem(test.Window(), IDC_LAYER_LABEL);
+    const ui_test::TextMeasure measure = ui_test::MeasureText(label);
+    EXPECT_TRUE(measure.Fits()) << ui_test::Describe(label, ui_test::ShownText(label), measure);
+}
+
+TEST(DialogTemplates, TextsThatFitInNoFaceKeepTheTemplatesOwn) {
+    OpenTemplate test(IDD_LAYER_NEVER_FITS, L"Layer Never Fits");
+    ASSERT_NE(test.Window(), nullptr);
+    EXPECT_EQ(ui_test::FontFace(test.Window()), L"Courier");
 }
 
 TEST(Resources, StringAndIconsLoadOnAnyCodePage) {

@@ -1,0 +1,53 @@
+// Every text of the program's dialogs fits its control: measured with the font the control really
+// uses, against the room its client area gives, under the code page and at the screen resolution of
+// the run. A text wider than its static control wraps and loses its last words; one wider than its
+// button runs over the button's frame.
+#include "TextFit.h"
+#include "OpenTemplate.h"
+#include "res/Resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every control of the dialog that shows a text (a blank stands for none).
+void ExpectEveryTextFits(HWND dialog) {
+    int measured = 0;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        const std::wstring text = ui_test::ShownText(control);
+        if (text.find_first_not_of(L' ') == std::wstring::npos) {
+            continue;
+        }
+        const ui_test::TextMeasure measure = ui_test::MeasureText(control, text);
+        EXPECT_TRUE(measure.Fits()) << ui_test::Describe(control, text, measure);
+        ++measured;
+    }
+    EXPECT_GT(measured, 0) << "the dialog shows no text";
+}
+
+TEST(TextFit, RunsAtTheResolutionItWasMeantFor) {
+    const char* wanted = std::getenv("VANTREL_DPI");
+    ASSERT_NE(wanted, nullptr) << "the run names no resolution";
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(dpi, std::atoi(wanted));
+}
+
+TEST(TextFit, MainDialogTextsFitTheirControls) {
+    OpenTemplate main(IDD_VANTREL_DIALOG, L"Vantrel");
+    ASSERT_NE(main.Window(), nullptr);
+    ExpectEveryTextFits(main.Window());
+}
+
+TEST(TextFit, EditorTextsFitTheirControls) {
+    OpenTemplate editor(IDD_EDIT_DIALOG, L"Edit Shortcut");
+    ASSERT_NE(editor.Window(), nullptr);
+    ExpectEveryTextFits(editor.Window());
+}
+
+} // namespace
