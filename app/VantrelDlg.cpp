@@ -17,9 +17,10 @@ constexpr UINT IDM_ABOUTBOX = 0x0010;
 // Posted by the initialisation, so that what the load found is told once the window shows.
 constexpr UINT kLoadNoticeMessage = WM_APP + 1;
 
-// Where the current shortcut's icon sits, in client pixels.
-constexpr POINT kIconPosition{8, 138};
-constexpr RECT kIconRect{8, 138, 40, 170};
+// Where the current shortcut's icon sits, in dialog units: left of the name label and display,
+// below the list. In the template's own font at 96 DPI (base units 6 x 12) this is client pixel
+// (8, 138); in dialog units it stays in that place with any font and at any resolution.
+constexpr POINT kIconPlace{5, 92};
 
 // The catalogue's hot keys are registered once the window has painted its list: the first paint
 // posts this message. The timer stands in for a window that is never painted (started minimised);
@@ -68,8 +69,17 @@ void CVantrelDlg::DoDataExchange(CDataExchange& dx) {
     dx.Bind(IDC_STATIC_NAME_TEXT, m_NameText);
 }
 
+RECT CVantrelDlg::ShortCutIconRect() const {
+    RECT place{kIconPlace.x, kIconPlace.y, kIconPlace.x, kIconPlace.y};
+    MapDialogRect(m_hWnd, &place);
+    // The system's icon size for this resolution, which DrawIcon draws at.
+    return {place.left, place.top, place.left + GetSystemMetrics(SM_CXICON),
+            place.top + GetSystemMetrics(SM_CYICON)};
+}
+
 bool CVantrelDlg::UpdateData(bool saveAndValidate) {
-    InvalidateRect(m_hWnd, &kIconRect, TRUE);
+    const RECT icon = ShortCutIconRect();
+    InvalidateRect(m_hWnd, &icon, TRUE);
     return CDialog::UpdateData(saveAndValidate);
 }
 
@@ -325,7 +335,8 @@ void CVantrelDlg::DrawShortCutIcon() {
         icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_FOLDER));
     }
     if (HDC dc = GetDC(m_hWnd)) {
-        DrawIcon(dc, kIconPosition.x, kIconPosition.y, icon);
+        const RECT place = ShortCutIconRect();
+        DrawIcon(dc, place.left, place.top, icon);
         ReleaseDC(m_hWnd, dc);
     }
     if (obtained) {

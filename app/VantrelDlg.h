@@ -69,6 +69,8 @@ private:
     // not be kept as it stands, and where it will be kept.
     LRESULT OnLoadNotice(WPARAM wParam, LPARAM lParam);
 
+    // Where the current shortcut's icon is drawn, in client pixels.
+    RECT ShortCutIconRect() const;
     void HideToTray();
     void RestoreFromTray();
     bool AddTrayIcon();

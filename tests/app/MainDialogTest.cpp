@@ -1,18 +1,16 @@
-// The main dialog as a user sees and works it: the list from the catalogue file, the selection
-// display with its icon, Add, Remove and Edit with their messages, and launching.
+// The main dialog as a user sees and works it: the list from the catalogue file, Add, Remove and
+// Edit with their messages, and launching (the selection display: SelectionTest).
 #include "Conversion.h"
 #include "DropFiles.h"
 #include "ErrorLog.h"
 #include "HotKey.h"
 #include "RecordingWindow.h"
-#include "ScreenPixels.h"
 #include "VantrelUnderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -52,92 +50,6 @@ TEST(MainDialog, ListsThePreparedFileInKeyOrder) {
     // Byte order: capitals before small letters, so Work comes before work, Zeta before alpha.
     EXPECT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Work", L"Zeta", L"alpha", L"b", L"work"}));
     gui::SaveScreenshot(vantrel.Main(), L"main-with-entries.png");
-}
-
-struct IconCase {
-    const char* name;
-    // Which icon the dialog is to draw for it.
-    enum { kExtracted, kApplication, kFolder } expected;
-};
-
-class SelectionIcon : public ::testing::Test {
-protected:
-    // Where the dialog draws the selected shortcut's icon, on the screen: the part below the list
-    // box. The icon's place is fixed in pixels while the controls are placed in dialog units, so
-    // with this system's dialog font its top rows lie over the list box, which paints over them
-    // whenever it repaints itself.
-    static RECT IconArea(HWND main) {
-        POINT origin{8, 138};
-        ClientToScreen(main, &origin);
-        RECT list{};
-        GetWindowRect(GetDlgItem(main, kList), &list);
-        return {origin.x, std::max(origin.y, list.bottom), origin.x + 32, origin.y + 32};
-    }
-
-    // The icon drawn over what the area shows while no icon is drawn there.
-    static gui::Pixels Expected(const gui::Pixels& background, HICON icon) {
-        // The area shows the icon's lower rows only.
-        const int hidden = 32 - background.height;
-        return gui::DrawnPixels(background, [icon, hidden](HDC dc) { DrawIcon(dc, 0, -hidden, icon); });
-    }
-};
-
-TEST_F(SelectionIcon, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
-    Workspace workspace;
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    const std::string program = std::string(windows) + "\\notepad.exe";
-    const std::filesystem::path document = workspace.Folder() / "notes.txt";
-    { std::ofstream(document) << "text"; }
-    workspace.WriteCatalogue({
-        ShortCutElement("Program", program, "", "3|78"),
-        ShortCutElement("Document", Path(document)),
-        ShortCutElement("Folder", Path(workspace.Tools())),
-        ShortCutElement("Missing", Path(workspace.Folder() / "nothing-here.exe")),
-    });
-    Vantrel vantrel(workspace);
-    ASSERT_TRUE(vantrel.Started());
-    ASSERT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program"}));
-
-    HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), program.c_str(), 0);
-    ASSERT_GT(reinterpret_cast<UINT_PTR>(extracted), 1u) << "the system program has an icon to show";
-    HMODULE resources = LoadLibraryExW(VANTREL_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(resources, nullptr);
-    HICON application = LoadIconW(resources, MAKEINTRESOURCEW(128));
-    HICON folder = LoadIconW(resources, MAKEINTRESOURCEW(132));
-    // Nothing selected yet: the name display names no shortcut, so no icon is drawn.
-    const gui::Pixels background = gui::ScreenPixels(IconArea(vantrel.Main()));
-    ASSERT_GE(background.height, 8) << "too little of the icon lies below the list box to tell it";
-    const gui::Pixels expectedProgram = Expected(background, extracted);
-    const gui::Pixels expectedApplication = Expected(background, application);
-    const gui::Pixels expectedFolder = Expected(background, folder);
-    ASSERT_NE(expectedProgram, expectedApplication);
-    ASSERT_NE(expectedApplication, expectedFolder);
-
-    const struct {
-        int index;
-        std::wstring name;
-        std::wstring hotKey;
-        const gui::Pixels* icon;
-    } cases[] = {
-        {3, L"Program", Text::AnsiToWide(Orvo::HotKey::ValueToString({3, 78})), &expectedProgram},
-        {0, L"Document", L"", &expectedApplication},
-        {1, L"Folder", L"", &expectedFolder},
-        {2, L"Missing", L"", &expectedFolder},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        vantrel.Select(c.index);
-        EXPECT_TRUE(gui::WaitUntil([&] { return vantrel.ShownName() == c.name; }, 5s));
-        EXPECT_EQ(vantrel.ShownHotKey(), c.hotKey);
-        EXPECT_TRUE(
-            gui::WaitUntil([&] { return gui::ScreenPixels(IconArea(vantrel.Main())) == *c.icon; }, 5s));
-        if (c.name == L"Program") {
-            gui::SaveScreenshot(vantrel.Main(), L"main-selection.png");
-        }
-    }
-    DestroyIcon(extracted);
-    FreeLibrary(resources);
 }
 
 TEST(MainDialog, AddWritesTheFileAndItsHotKeyLaunchesFromAnotherWindow) {

@@ -1,0 +1,146 @@
+// The selection display of the main dialog: the name, the hot key and the icon of the selected
+// shortcut, the icon in its place beside the name at the screen's resolution.
+#include "Conversion.h"
+#include "HotKey.h"
+#include "ScreenPixels.h"
+#include "VantrelUnderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+using namespace app_test;
+using namespace std::chrono_literals;
+
+std::string Path(const std::filesystem::path& path) {
+    return Ansi(path.wstring());
+}
+
+// The dialog's base units, read off its client area: the template is 329 x 115 dialog units, and
+// the system makes each side MulDiv(units, base, 4 or 8) pixels.
+POINT BaseUnits(HWND dialog) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    POINT base{0, 0};
+    for (int unit = 1; unit < 200; ++unit) {
+        if (base.x == 0 && MulDiv(329, unit, 4) == client.right) {
+            base.x = unit;
+        }
+        if (base.y == 0 && MulDiv(115, unit, 8) == client.bottom) {
+            base.y = unit;
+        }
+    }
+    return base;
+}
+
+// Where the icon belongs, on the screen: dialog units (5, 92), the system's icon size.
+RECT IconPlace(HWND main) {
+    const POINT base = BaseUnits(main);
+    POINT origin{MulDiv(5, base.x, 4), MulDiv(92, base.y, 8)};
+    ClientToScreen(main, &origin);
+    return {origin.x, origin.y, origin.x + GetSystemMetrics(SM_CXICON),
+            origin.y + GetSystemMetrics(SM_CYICON)};
+}
+
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+TEST(Selection, TheIconsPlaceLiesBesideTheNameBelowTheListInsideTheDialog) {
+    Workspace workspace;
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    const POINT base = BaseUnits(vantrel.Main());
+    ASSERT_GT(base.x, 0);
+    ASSERT_GT(base.y, 0);
+    const RECT icon = IconPlace(vantrel.Main());
+    RECT client{};
+    GetClientRect(vantrel.Main(), &client);
+    MapWindowPoints(vantrel.Main(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_GE(icon.left, client.left);
+    EXPECT_LE(icon.bottom, client.bottom);
+    EXPECT_GE(icon.top, ScreenRect(vantrel.Control(kList)).bottom) << "the icon would lie on the list";
+    EXPECT_LE(icon.right, ScreenRect(vantrel.Control(kNameDisplay)).left) << "the icon would lie on the name";
+    EXPECT_LE(icon.right, ScreenRect(GetDlgItem(vantrel.Main(), 1014)).left)
+        << "the icon would lie on its label";
+}
+
+// The icon drawn over what its place shows while no icon is drawn there.
+gui::Pixels Expected(const gui::Pixels& background, HICON icon) {
+    return gui::DrawnPixels(background, [icon](HDC dc) { DrawIcon(dc, 0, 0, icon); });
+}
+
+std::wstring ScreenshotName() {
+    const char* dpi = std::getenv("VANTREL_DPI");
+    return dpi && std::string(dpi) != "96"
+               ? L"main-selection-" + std::wstring(dpi, dpi + std::strlen(dpi)) + L"dpi.png"
+               : L"main-selection.png";
+}
+
+TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
+    Workspace workspace;
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string program = std::string(windows) + "\\notepad.exe";
+    const std::filesystem::path document = workspace.Folder() / "notes.txt";
+    { std::ofstream(document) << "text"; }
+    workspace.WriteCatalogue({
+        ShortCutElement("Program", program, "", "3|78"),
+        ShortCutElement("Document", Path(document)),
+        ShortCutElement("Folder", Path(workspace.Tools())),
+        ShortCutElement("Missing", Path(workspace.Folder() / "nothing-here.exe")),
+    });
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    ASSERT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program"}));
+
+    HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), program.c_str(), 0);
+    ASSERT_GT(reinterpret_cast<UINT_PTR>(extracted), 1u) << "the system program has an icon to show";
+    HMODULE resources = LoadLibraryExW(VANTREL_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    HICON application = LoadIconW(resources, MAKEINTRESOURCEW(128));
+    HICON folder = LoadIconW(resources, MAKEINTRESOURCEW(132));
+    // Nothing selected yet: the name display names no shortcut, so no icon is drawn.
+    const gui::Pixels background = gui::ScreenPixels(IconPlace(vantrel.Main()));
+    ASSERT_EQ(background.width, GetSystemMetrics(SM_CXICON));
+    const gui::Pixels expectedProgram = Expected(background, extracted);
+    const gui::Pixels expectedApplication = Expected(background, application);
+    const gui::Pixels expectedFolder = Expected(background, folder);
+    ASSERT_NE(expectedProgram, expectedApplication);
+    ASSERT_NE(expectedApplication, expectedFolder);
+
+    const struct {
+        int index;
+        std::wstring name;
+        std::wstring hotKey;
+        const gui::Pixels* icon;
+    } cases[] = {
+        {3, L"Program", Text::AnsiToWide(Orvo::HotKey::ValueToString({3, 78})), &expectedProgram},
+        {0, L"Document", L"", &expectedApplication},
+        {1, L"Folder", L"", &expectedFolder},
+        {2, L"Missing", L"", &expectedFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantrel.Select(c.index);
+        EXPECT_TRUE(gui::WaitUntil([&] { return vantrel.ShownName() == c.name; }, 5s));
+        EXPECT_EQ(vantrel.ShownHotKey(), c.hotKey);
+        EXPECT_TRUE(
+            gui::WaitUntil([&] { return gui::ScreenPixels(IconPlace(vantrel.Main())) == *c.icon; }, 5s));
+        if (c.name == L"Program") {
+            gui::SaveScreenshot(vantrel.Main(), ScreenshotName());
+        }
+    }
+    DestroyIcon(extracted);
+    FreeLibrary(resources);
+}
+
+} // namespace
