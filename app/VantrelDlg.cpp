@@ -58,6 +58,7 @@ ui::MessageMap CVantrelDlg::GetMessageMap() const {
         ui::OnMessage<&CVantrelDlg::RegisterPendingHotKeys>(kRegisterHotKeysMessage),
         ui::OnMessage<&CVantrelDlg::OnTaskbarCreated>(TaskbarCreatedMessage()),
         ui::OnMessage<&CVantrelDlg::OnLoadNotice>(kLoadNoticeMessage),
+        ui::OnMessage<&CVantrelDlg::OnActivateApp>(WM_ACTIVATEAPP),
     };
     return entries;
 }
@@ -167,8 +168,18 @@ void CVantrelDlg::OnLbnSelchangeListParameter() {
 
 void CVantrelDlg::ShowShortCutInfo(const ShortCutInfo& record) {
     m_NameText.SetWindowText(record.Name);
-    m_HotKeyText.SetWindowText(record.HotKey.ToString());
+    m_HotKeyText.SetWindowText(HotKeyDisplayText(record));
     UpdateData(false);
+}
+
+void CVantrelDlg::OnActivateApp(BOOL bActive, DWORD) {
+    // The user is back from another program, which may have let go of a combination it held.
+    if (!bActive || !RetryHotKeysHeldElsewhere()) {
+        return;
+    }
+    if (const ShortCutInfo* shown = FindShortCut(m_NameText.GetWindowText())) {
+        m_HotKeyText.SetWindowText(HotKeyDisplayText(*shown));
+    }
 }
 
 void CVantrelDlg::ClearShortCutInfo() {

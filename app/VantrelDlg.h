@@ -68,6 +68,9 @@ private:
     // Tells the user once what the load found: a file that could not be read, or whose text could
     // not be kept as it stands, and where it will be kept.
     LRESULT OnLoadNotice(WPARAM wParam, LPARAM lParam);
+    // Vantrel's window is activated from another program: hot keys that were held elsewhere are
+    // tried again.
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
 
     // Where the current shortcut's icon is drawn, in client pixels.
     RECT ShortCutIconRect() const;

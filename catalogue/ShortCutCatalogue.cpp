@@ -99,6 +99,38 @@ void ShortCutCatalogue::EnableHotKeys(bool enable) {
     }
 }
 
+namespace {
+
+// A kept combination that the system refused because it was already registered.
+bool RefusedAsTaken(const Orvo::HotKey& hotKey) {
+    return hotKey.GetValue().HasKey() && !hotKey.IsRegistered() && hotKey.WasRefusedAsTaken();
+}
+
+} // namespace
+
+bool ShortCutCatalogue::IsHeldElsewhere(const ShortCutInfo& record) const {
+    return RefusedAsTaken(record.HotKey) && !HotKeyHeldByCatalogue(record.HotKey.GetValue());
+}
+
+bool ShortCutCatalogue::RetryHotKeysHeldElsewhere() {
+    bool registered = false;
+    for (auto& [name, record] : m_ShortCutMap) {
+        if (IsHeldElsewhere(record) && record.HotKey.Register()) {
+            registered = true;
+        }
+    }
+    return registered;
+}
+
+std::string ShortCutCatalogue::MarkedAsHeldElsewhere(const std::string& displayText) {
+    return displayText + " busy";
+}
+
+std::string ShortCutCatalogue::HotKeyDisplayText(const ShortCutInfo& record) const {
+    const std::string text = record.HotKey.ToString();
+    return IsHeldElsewhere(record) ? MarkedAsHeldElsewhere(text) : text;
+}
+
 void ShortCutCatalogue::UnregisterAllHotKeys() {
     std::unordered_set<HotKeyIndexKey> held;
     for (const auto& [name, record] : m_ShortCutMap) {

@@ -46,6 +46,16 @@ public:
     // the combination launches when it is pressed; the others ask the system for nothing and write
     // no record.
     void EnableHotKeys(bool enable);
+    // Asks the system again for every combination another program held at the last try, so that
+    // it works as soon as that program lets go. True when one of them is registered now.
+    bool RetryHotKeysHeldElsewhere();
+    // Whether pressing the record's combination does nothing because another program holds it:
+    // the system refused it as taken, and no entry of the catalogue holds it itself.
+    bool IsHeldElsewhere(const ShortCutInfo& record) const;
+    // The hot key display of a record: the combination's display text, marked when another
+    // program holds it ("Alt Ctrl + N busy": short, so that it fits the display).
+    std::string HotKeyDisplayText(const ShortCutInfo& record) const;
+    static std::string MarkedAsHeldElsewhere(const std::string& displayText);
     void UnregisterAllHotKeys();
     // Before records are taken over from the file: hot keys released, list and displays emptied.
     void ResetShortCutList();

@@ -41,12 +41,14 @@ bool HotKey::RegisterWithSystem(const HotKeyValue& combination) {
     // again. The flag is the system's business only: the kept value holds the modifier bits alone.
     if (!RegisterHotKey(hwnd, ctrlId, combination.modifier | MOD_NOREPEAT, combination.vk)) {
         const auto code = static_cast<int>(GetLastError());
+        refusedAsTaken = code == ERROR_HOTKEY_ALREADY_REGISTERED;
         LogError log;
         log.Print("%s Code [%d] Hwnd [%d] CtrlID [%u] Modifier[%u] Vk[%u]", "Orvo::HotKey::Register", code,
                   HandleNumber(hwnd), static_cast<unsigned>(ctrlId), combination.modifier, combination.vk);
         return false;
     }
     registered = true;
+    refusedAsTaken = false;
     return true;
 }
 
@@ -72,7 +74,7 @@ bool HotKey::Clear() {
     if (!Unregister()) {
         return false;
     }
-    value = {};
+    SetValue({});
     return true;
 }
 

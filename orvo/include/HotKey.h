@@ -28,12 +28,19 @@ public:
     // Releases the registration and forgets the combination.
     bool Clear();
 
-    void SetValue(const HotKeyValue& combination) { value = combination; }
-    void CopyValue(const HotKey& other) { value = other.value; }
+    // A new combination: what the system said of the old one no longer holds.
+    void SetValue(const HotKeyValue& combination) {
+        value = combination;
+        refusedAsTaken = false;
+    }
+    void CopyValue(const HotKey& other) { SetValue(other.value); }
     HotKeyValue GetValue() const { return value; }
 
     int GetCtrlId() const { return ctrlId; }
     bool IsRegistered() const { return registered; }
+    // Whether the system refused the last registration because the combination was already
+    // registered (ERROR_HOTKEY_ALREADY_REGISTERED): by another program, or under another id.
+    bool WasRefusedAsTaken() const { return refusedAsTaken; }
     HWND GetHwnd() const { return hwnd; }
 
     // The display text, such as "Alt Ctrl + X"; empty without a key.
@@ -56,6 +63,7 @@ private:
     bool registered = false;
     HotKeyValue value;
     HWND hwnd;
+    bool refusedAsTaken = false;
 };
 
 } // namespace Orvo

@@ -46,6 +46,7 @@ public:
 
     bool Started() const { return info_.hProcess != nullptr; }
     DWORD Id() const { return info_.dwProcessId; }
+    DWORD ThreadId() const { return info_.dwThreadId; }
     HANDLE Handle() const { return info_.hProcess; }
     // The exit code once the program has ended within the timeout.
     std::optional<DWORD> WaitForExit(Timeout timeout = kDefaultTimeout) const;

@@ -3,7 +3,10 @@
 // the run. A text wider than its static control wraps and loses its last words; one wider than its
 // button runs over the button's frame.
 #include "TextFit.h"
+#include "Conversion.h"
+#include "HotKey.h"
 #include "OpenTemplate.h"
+#include "ShortCutCatalogue.h"
 #include "res/Resource.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +51,23 @@ TEST(TextFit, EditorTextsFitTheirControls) {
     OpenTemplate editor(IDD_EDIT_DIALOG, L"Edit Shortcut");
     ASSERT_NE(editor.Window(), nullptr);
     ExpectEveryTextFits(editor.Window());
+}
+
+TEST(TextFit, HotKeyDisplayHoldsCombinationsWorkingOrHeldElsewhere) {
+    OpenTemplate main(IDD_VANTREL_DIALOG, L"Vantrel");
+    ASSERT_NE(main.Window(), nullptr);
+    HWND display = GetDlgItem(main.Window(), IDC_STATIC_HOTKEY_TEXT);
+    // Combinations of the kind users pick: two modifiers and a letter or a function key.
+    for (const HotKeyValue combination :
+         {HotKeyValue{MOD_CONTROL | MOD_ALT, 'N'}, HotKeyValue{MOD_CONTROL | MOD_SHIFT, VK_F12}}) {
+        const std::string working = Orvo::HotKey::ValueToString(combination);
+        for (const std::string& shown : {working, ShortCutCatalogue::MarkedAsHeldElsewhere(working)}) {
+            const std::wstring text = Text::AnsiToWide(shown);
+            SetWindowTextW(display, text.c_str());
+            const ui_test::TextMeasure measure = ui_test::MeasureText(display, text);
+            EXPECT_TRUE(measure.Fits()) << ui_test::Describe(display, text, measure);
+        }
+    }
 }
 
 } // namespace
