@@ -266,6 +266,7 @@ TEST_F(HotKeyTest, ACombinationHeldByAnotherProgramIsRefusedWithTheSystemsCode) 
         const gui::OwnErrorLog log;
         EXPECT_FALSE(key.Register(combination));
         EXPECT_FALSE(key.IsRegistered());
+        EXPECT_TRUE(key.WasRefusedAsTaken());
         EXPECT_EQ(key.GetValue(), HotKeyValue{});
         EXPECT_EQ(log.Count(SystemErrorRecord("Orvo::HotKey::Register", ERROR_HOTKEY_ALREADY_REGISTERED, key,
                                               combination)),
@@ -274,6 +275,7 @@ TEST_F(HotKeyTest, ACombinationHeldByAnotherProgramIsRefusedWithTheSystemsCode) 
     // Once the other program has ended, the combination is free for us.
     ASSERT_TRUE(gui::WaitUntil([&] { return !HeldBySystem(combination); }));
     EXPECT_TRUE(key.Register(combination));
+    EXPECT_FALSE(key.WasRefusedAsTaken());
     EXPECT_TRUE(key.Clear());
 }
 
