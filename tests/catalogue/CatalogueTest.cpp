@@ -184,182 +184,180 @@ TEST_F(CatalogueTest, ACombinationHeldElsewhereIsStillAskedForAndLoggedForEachEn
         EXPECT_NE(record.find("Orvo::HotKey::Register Code [1409]"), std::string::npos) << record;
     }
     ASSERT_TRUE(UnregisterHotKey(nullptr, 0xBFF2));
+}
 
-    TEST_F(CatalogueTest, ACombinationHeldOutsideTheCatalogueIsShownBusyAndRetriedOneItHoldsItselfIsNot) {
-        const HotKeyValue outside = Combination('H');
-        const HotKeyValue shared = Combination('D');
-        ASSERT_TRUE(RegisterHotKey(nullptr, 0xBFF2, outside.modifier, outside.vk));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Outside", outside)));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("First", shared)));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Second", shared)));
-        const ShortCutInfo& held = *catalogue.FindShortCut("Outside");
-        const ShortCutInfo& second = *catalogue.FindShortCut("Second");
-        EXPECT_TRUE(catalogue.IsHeldElsewhere(held));
-        EXPECT_EQ(catalogue.HotKeyDisplayText(held), held.HotKey.ToString() + " busy");
-        // The catalogue's own entry holds the second's combination: pressing it opens both.
-        EXPECT_FALSE(second.HotKey.IsRegistered());
-        EXPECT_FALSE(catalogue.IsHeldElsewhere(second));
-        EXPECT_EQ(catalogue.HotKeyDisplayText(second), second.HotKey.ToString());
+TEST_F(CatalogueTest, ACombinationHeldOutsideTheCatalogueIsShownBusyAndRetriedOneItHoldsItselfIsNot) {
+    const HotKeyValue outside = Combination('V');
+    const HotKeyValue shared = Combination('W');
+    ASSERT_TRUE(RegisterHotKey(nullptr, 0xBFF2, outside.modifier, outside.vk));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Outside", outside)));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("First", shared)));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Second", shared)));
+    const ShortCutInfo& held = *catalogue.FindShortCut("Outside");
+    const ShortCutInfo& second = *catalogue.FindShortCut("Second");
+    EXPECT_TRUE(catalogue.IsHeldElsewhere(held));
+    EXPECT_EQ(catalogue.HotKeyDisplayText(held), held.HotKey.ToString() + " busy");
+    // The catalogue's own entry holds the second's combination: pressing it opens both.
+    EXPECT_FALSE(second.HotKey.IsRegistered());
+    EXPECT_FALSE(catalogue.IsHeldElsewhere(second));
+    EXPECT_EQ(catalogue.HotKeyDisplayText(second), second.HotKey.ToString());
 
-        EXPECT_FALSE(catalogue.RetryHotKeysHeldElsewhere()) << "still held";
-        ASSERT_TRUE(UnregisterHotKey(nullptr, 0xBFF2));
-        EXPECT_TRUE(catalogue.RetryHotKeysHeldElsewhere());
-        EXPECT_TRUE(held.HotKey.IsRegistered());
-        EXPECT_EQ(catalogue.HotKeyDisplayText(held), held.HotKey.ToString());
-        EXPECT_FALSE(second.HotKey.IsRegistered())
-            << "a combination the catalogue holds is not asked for again";
+    EXPECT_FALSE(catalogue.RetryHotKeysHeldElsewhere()) << "still held";
+    ASSERT_TRUE(UnregisterHotKey(nullptr, 0xBFF2));
+    EXPECT_TRUE(catalogue.RetryHotKeysHeldElsewhere());
+    EXPECT_TRUE(held.HotKey.IsRegistered());
+    EXPECT_EQ(catalogue.HotKeyDisplayText(held), held.HotKey.ToString());
+    EXPECT_FALSE(second.HotKey.IsRegistered()) << "a combination the catalogue holds is not asked for again";
+}
+
+TEST_F(CatalogueTest, RemovingReleasesTheHotKeyAndErasesTheEntry) {
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Gone", Combination('D'))));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Stays")));
+    EXPECT_FALSE(catalogue.RemoveShortCut("gone"));
+    EXPECT_EQ(catalogue.m_ShortCutMap.size(), 2u);
+    EXPECT_TRUE(catalogue.RemoveShortCut("Gone"));
+    EXPECT_FALSE(HeldBySystem(Combination('D')));
+    EXPECT_EQ(Keys(catalogue.m_ShortCutMap), (Names{"Stays"}));
+    EXPECT_FALSE(catalogue.RemoveShortCut("Gone"));
+}
+
+TEST_F(CatalogueTest, AnEntryIsErasedEvenWhenReleasingItsHotKeyFails) {
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Stale", Combination('E'))));
+    ShortCutInfo& entry = *catalogue.FindShortCut("Stale");
+    // Released behind the entry's back, through a copy: the entry still believes it holds it.
+    ASSERT_TRUE(ShortCutInfo(entry).HotKey.Unregister());
+    const gui::OwnErrorLog log;
+    const std::string refused = "Orvo::HotKey::Unregister Code [1419] Hwnd [" +
+                                std::to_string(reinterpret_cast<INT_PTR>(catalogue.Handle())) + "] CtrlID [" +
+                                std::to_string(entry.HotKey.GetCtrlId()) + "] Modifier[13] Vk[69]";
+    EXPECT_TRUE(catalogue.RemoveShortCut("Stale"));
+    EXPECT_TRUE(catalogue.m_ShortCutMap.empty());
+    EXPECT_EQ(log.Count(refused), 1u);
+}
+
+TEST_F(CatalogueTest, EveryRecordMadeTakesAFreshId) {
+    const ShortCutInfo first = catalogue.Record("A");
+    {
+        // An Add that is cancelled still used its id.
+        const ShortCutInfo cancelled(catalogue.Handle());
+        EXPECT_EQ(cancelled.HotKey.GetCtrlId(), first.HotKey.GetCtrlId() + 1);
     }
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Again")));
+    const int before = catalogue.FindShortCut("Again")->HotKey.GetCtrlId();
+    EXPECT_EQ(before, first.HotKey.GetCtrlId() + 2);
+    ASSERT_TRUE(catalogue.RemoveShortCut("Again"));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Again")));
+    EXPECT_EQ(catalogue.FindShortCut("Again")->HotKey.GetCtrlId(), before + 1);
+    // A copy inside the catalogue keeps the id of the record it was made from.
+    const ShortCutInfo record = catalogue.Record("Copied");
+    ASSERT_TRUE(catalogue.InsertShortCut(record));
+    EXPECT_EQ(catalogue.FindShortCut("Copied")->HotKey.GetCtrlId(), record.HotKey.GetCtrlId());
+}
 
-    TEST_F(CatalogueTest, RemovingReleasesTheHotKeyAndErasesTheEntry) {
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Gone", Combination('D'))));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Stays")));
-        EXPECT_FALSE(catalogue.RemoveShortCut("gone"));
-        EXPECT_EQ(catalogue.m_ShortCutMap.size(), 2u);
-        EXPECT_TRUE(catalogue.RemoveShortCut("Gone"));
-        EXPECT_FALSE(HeldBySystem(Combination('D')));
-        EXPECT_EQ(Keys(catalogue.m_ShortCutMap), (Names{"Stays"}));
-        EXPECT_FALSE(catalogue.RemoveShortCut("Gone"));
+TEST_F(CatalogueTest, TheEditorsOpeningAndClosingLeavesEveryWorkingHotKeyWorking) {
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", Combination('F'))));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Two", Combination('G'))));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Keyless", {MOD_ALT, 0})));
+    const gui::OwnErrorLog log;
+    catalogue.EnableHotKeys(false);
+    EXPECT_FALSE(HeldBySystem(Combination('F')));
+    EXPECT_FALSE(HeldBySystem(Combination('G')));
+    EXPECT_EQ(catalogue.FindShortCut("One")->HotKey.GetValue(), Combination('F'));
+    catalogue.EnableHotKeys(true);
+    EXPECT_TRUE(catalogue.FindShortCut("One")->HotKey.IsRegistered());
+    EXPECT_TRUE(catalogue.FindShortCut("Two")->HotKey.IsRegistered());
+    EXPECT_TRUE(HeldBySystem(Combination('F')));
+    EXPECT_TRUE(HeldBySystem(Combination('G')));
+    EXPECT_FALSE(catalogue.FindShortCut("Keyless")->HotKey.IsRegistered());
+    // The keyless entry was skipped both ways: nothing refused, nothing logged.
+    const std::string ours = "Hwnd [" + std::to_string(reinterpret_cast<INT_PTR>(catalogue.Handle())) + "]";
+    for (const std::string& record : log.Records()) {
+        EXPECT_EQ(record.find(ours), std::string::npos) << record;
     }
+}
 
-    TEST_F(CatalogueTest, AnEntryIsErasedEvenWhenReleasingItsHotKeyFails) {
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Stale", Combination('E'))));
-        ShortCutInfo& entry = *catalogue.FindShortCut("Stale");
-        // Released behind the entry's back, through a copy: the entry still believes it holds it.
-        ASSERT_TRUE(ShortCutInfo(entry).HotKey.Unregister());
-        const gui::OwnErrorLog log;
-        const std::string refused = "Orvo::HotKey::Unregister Code [1419] Hwnd [" +
-                                    std::to_string(reinterpret_cast<INT_PTR>(catalogue.Handle())) +
-                                    "] CtrlID [" + std::to_string(entry.HotKey.GetCtrlId()) +
-                                    "] Modifier[13] Vk[69]";
-        EXPECT_TRUE(catalogue.RemoveShortCut("Stale"));
-        EXPECT_TRUE(catalogue.m_ShortCutMap.empty());
-        EXPECT_EQ(log.Count(refused), 1u);
+TEST_F(CatalogueTest, UnregisteringAllClearsTheHotKeysAndKeepsTheEntries) {
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", Combination('H'))));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Two")));
+    catalogue.UnregisterAllHotKeys();
+    EXPECT_EQ(Keys(catalogue.m_ShortCutMap), (Names{"One", "Two"}));
+    EXPECT_FALSE(catalogue.FindShortCut("One")->HotKey.IsRegistered());
+    EXPECT_EQ(catalogue.FindShortCut("One")->HotKey.GetValue(), HotKeyValue{});
+    EXPECT_FALSE(HeldBySystem(Combination('H')));
+}
+
+TEST_F(CatalogueTest, ResetReleasesHotKeysAndEmptiesTheListAndDisplaysButNotTheCatalogue) {
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", Combination('I'))));
+    catalogue.RefreshShortCutList();
+    catalogue.ShowName("One");
+    ASSERT_EQ(catalogue.ListItems(), (Names{"One"}));
+    catalogue.ResetShortCutList();
+    EXPECT_TRUE(catalogue.ListItems().empty());
+    EXPECT_EQ(catalogue.ShownName(), "");
+    EXPECT_EQ(catalogue.HotKeyDisplay(), "");
+    EXPECT_EQ(Keys(catalogue.m_ShortCutMap), (Names{"One"}));
+    EXPECT_FALSE(HeldBySystem(Combination('I')));
+}
+
+TEST_F(CatalogueTest, AnEmptyCatalogueGivesAnEmptyList) {
+    catalogue.RefreshShortCutList();
+    EXPECT_TRUE(catalogue.ListItems().empty());
+}
+
+struct Rename {
+    const char* name;
+    char key;
+    const char* newName;
+    bool reKeyed;
+    Names keysAfter;
+    const char* nameAfter;
+};
+
+void PrintTo(const Rename& rename, std::ostream* out) {
+    *out << rename.name;
+}
+
+class ReKeying : public testing::TestWithParam<Rename> {
+protected:
+    ~ReKeying() override { catalogue.UnregisterAllHotKeys(); }
+
+    CatalogueWindow catalogue;
+};
+
+TEST_P(ReKeying, LeavesTheKeyEqualToTheName) {
+    const Rename& rename = GetParam();
+    const HotKeyValue combination = Combination(rename.key);
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Notes", combination, "C:\\notes.exe")));
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Work")));
+    ShortCutInfo& edited = *catalogue.FindShortCut("Notes");
+    const int id = edited.HotKey.GetCtrlId();
+    // The editor wrote the new fields into the entry, and its closing registered the hot keys again.
+    catalogue.EnableHotKeys(false);
+    edited.Name = rename.newName;
+    edited.Parameter = "-edited";
+    catalogue.EnableHotKeys(true);
+
+    EXPECT_EQ(catalogue.ReKeyShortCut("Notes"), rename.reKeyed);
+    EXPECT_EQ(Keys(catalogue.m_ShortCutMap), rename.keysAfter);
+    const ShortCutInfo* record = catalogue.FindShortCut(rename.nameAfter);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Name, rename.nameAfter);
+    EXPECT_EQ(record->Parameter, "-edited");
+    EXPECT_EQ(record->HotKey.GetCtrlId(), id);
+    EXPECT_TRUE(record->HotKey.IsRegistered());
+    EXPECT_TRUE(HeldBySystem(combination));
+    for (const auto& [key, entry] : catalogue.m_ShortCutMap) {
+        EXPECT_EQ(key, entry.Name);
     }
+}
 
-    TEST_F(CatalogueTest, EveryRecordMadeTakesAFreshId) {
-        const ShortCutInfo first = catalogue.Record("A");
-        {
-            // An Add that is cancelled still used its id.
-            const ShortCutInfo cancelled(catalogue.Handle());
-            EXPECT_EQ(cancelled.HotKey.GetCtrlId(), first.HotKey.GetCtrlId() + 1);
-        }
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Again")));
-        const int before = catalogue.FindShortCut("Again")->HotKey.GetCtrlId();
-        EXPECT_EQ(before, first.HotKey.GetCtrlId() + 2);
-        ASSERT_TRUE(catalogue.RemoveShortCut("Again"));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Again")));
-        EXPECT_EQ(catalogue.FindShortCut("Again")->HotKey.GetCtrlId(), before + 1);
-        // A copy inside the catalogue keeps the id of the record it was made from.
-        const ShortCutInfo record = catalogue.Record("Copied");
-        ASSERT_TRUE(catalogue.InsertShortCut(record));
-        EXPECT_EQ(catalogue.FindShortCut("Copied")->HotKey.GetCtrlId(), record.HotKey.GetCtrlId());
-    }
-
-    TEST_F(CatalogueTest, TheEditorsOpeningAndClosingLeavesEveryWorkingHotKeyWorking) {
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", Combination('F'))));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Two", Combination('G'))));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Keyless", {MOD_ALT, 0})));
-        const gui::OwnErrorLog log;
-        catalogue.EnableHotKeys(false);
-        EXPECT_FALSE(HeldBySystem(Combination('F')));
-        EXPECT_FALSE(HeldBySystem(Combination('G')));
-        EXPECT_EQ(catalogue.FindShortCut("One")->HotKey.GetValue(), Combination('F'));
-        catalogue.EnableHotKeys(true);
-        EXPECT_TRUE(catalogue.FindShortCut("One")->HotKey.IsRegistered());
-        EXPECT_TRUE(catalogue.FindShortCut("Two")->HotKey.IsRegistered());
-        EXPECT_TRUE(HeldBySystem(Combination('F')));
-        EXPECT_TRUE(HeldBySystem(Combination('G')));
-        EXPECT_FALSE(catalogue.FindShortCut("Keyless")->HotKey.IsRegistered());
-        // The keyless entry was skipped both ways: nothing refused, nothing logged.
-        const std::string ours =
-            "Hwnd [" + std::to_string(reinterpret_cast<INT_PTR>(catalogue.Handle())) + "]";
-        for (const std::string& record : log.Records()) {
-            EXPECT_EQ(record.find(ours), std::string::npos) << record;
-        }
-    }
-
-    TEST_F(CatalogueTest, UnregisteringAllClearsTheHotKeysAndKeepsTheEntries) {
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", Combination('H'))));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Two")));
-        catalogue.UnregisterAllHotKeys();
-        EXPECT_EQ(Keys(catalogue.m_ShortCutMap), (Names{"One", "Two"}));
-        EXPECT_FALSE(catalogue.FindShortCut("One")->HotKey.IsRegistered());
-        EXPECT_EQ(catalogue.FindShortCut("One")->HotKey.GetValue(), HotKeyValue{});
-        EXPECT_FALSE(HeldBySystem(Combination('H')));
-    }
-
-    TEST_F(CatalogueTest, ResetReleasesHotKeysAndEmptiesTheListAndDisplaysButNotTheCatalogue) {
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("One", Combination('I'))));
-        catalogue.RefreshShortCutList();
-        catalogue.ShowName("One");
-        ASSERT_EQ(catalogue.ListItems(), (Names{"One"}));
-        catalogue.ResetShortCutList();
-        EXPECT_TRUE(catalogue.ListItems().empty());
-        EXPECT_EQ(catalogue.ShownName(), "");
-        EXPECT_EQ(catalogue.HotKeyDisplay(), "");
-        EXPECT_EQ(Keys(catalogue.m_ShortCutMap), (Names{"One"}));
-        EXPECT_FALSE(HeldBySystem(Combination('I')));
-    }
-
-    TEST_F(CatalogueTest, AnEmptyCatalogueGivesAnEmptyList) {
-        catalogue.RefreshShortCutList();
-        EXPECT_TRUE(catalogue.ListItems().empty());
-    }
-
-    struct Rename {
-        const char* name;
-        char key;
-        const char* newName;
-        bool reKeyed;
-        Names keysAfter;
-        const char* nameAfter;
-    };
-
-    void PrintTo(const Rename& rename, std::ostream* out) {
-        *out << rename.name;
-    }
-
-    class ReKeying : public testing::TestWithParam<Rename> {
-    protected:
-        ~ReKeying() override { catalogue.UnregisterAllHotKeys(); }
-
-        CatalogueWindow catalogue;
-    };
-
-    TEST_P(ReKeying, LeavesTheKeyEqualToTheName) {
-        const Rename& rename = GetParam();
-        const HotKeyValue combination = Combination(rename.key);
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Notes", combination, "C:\\notes.exe")));
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Work")));
-        ShortCutInfo& edited = *catalogue.FindShortCut("Notes");
-        const int id = edited.HotKey.GetCtrlId();
-        // The editor wrote the new fields into the entry, and its closing registered the hot keys again.
-        catalogue.EnableHotKeys(false);
-        edited.Name = rename.newName;
-        edited.Parameter = "-edited";
-        catalogue.EnableHotKeys(true);
-
-        EXPECT_EQ(catalogue.ReKeyShortCut("Notes"), rename.reKeyed);
-        EXPECT_EQ(Keys(catalogue.m_ShortCutMap), rename.keysAfter);
-        const ShortCutInfo* record = catalogue.FindShortCut(rename.nameAfter);
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->Name, rename.nameAfter);
-        EXPECT_EQ(record->Parameter, "-edited");
-        EXPECT_EQ(record->HotKey.GetCtrlId(), id);
-        EXPECT_TRUE(record->HotKey.IsRegistered());
-        EXPECT_TRUE(HeldBySystem(combination));
-        for (const auto& [key, entry] : catalogue.m_ShortCutMap) {
-            EXPECT_EQ(key, entry.Name);
-        }
-    }
-
-    INSTANTIATE_TEST_SUITE_P(
-        Renames, ReKeying,
-        testing::Values(Rename{"NewName", 'J', "Memo", true, {"Memo", "Work"}, "Memo"},
-                        Rename{"LetterCaseOnly", 'K', "notes", true, {"Work", "notes"}, "notes"},
-                        Rename{"Unchanged", 'L', "Notes", false, {"Notes", "Work"}, "Notes"},
-                        // Another entry's name: neither record may be lost.
-                        Rename{"TakenName", 'M', "Work", false, {"Notes", "Work"}, "Notes"}),
-        [](const testing::TestParamInfo<Rename>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Renames, ReKeying,
+    testing::Values(Rename{"NewName", 'J', "Memo", true, {"Memo", "Work"}, "Memo"},
+                    Rename{"LetterCaseOnly", 'K', "notes", true, {"Work", "notes"}, "notes"},
+                    Rename{"Unchanged", 'L', "Notes", false, {"Notes", "Work"}, "Notes"},
+                    // Another entry's name: neither record may be lost.
+                    Rename{"TakenName", 'M', "Work", false, {"Notes", "Work"}, "Notes"}),
+    [](const testing::TestParamInfo<Rename>& info) { return std::string(info.param.name); });
 
 } // namespace
