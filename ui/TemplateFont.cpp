@@ -1,15 +1,18 @@
 #include "TemplateFont.h"
 
 #include <cwchar>
+#include <vector>
 
 namespace ui {
 namespace {
 
-// The system's own dialog faces, tried in this order when the template's face is missing or too
-// wide for its texts: the alias every Windows (and Wine) resolves first, then the faces it stands
-// for on one system or another.
+// The system's own dialog faces, tried in this order when the template's face is missing, too wide
+// for its texts or without a character of theirs: the alias every Windows (and Wine) resolves
+// first, then the faces it stands for on one system or another, and last the sans-serif face that
+// Wine finds on a Linux system (Wine's own stand-ins lack characters such as the arrows).
 constexpr const wchar_t* kDialogFaces[] = {L"MS Shell Dlg",  L"MS Shell Dlg 2", L"Microsoft Sans Serif",
-                                           L"MS Sans Serif", L"Tahoma",         L"Segoe UI"};
+                                           L"MS Sans Serif", L"Tahoma",         L"Segoe UI",
+                                           L"DejaVu Sans"};
 
 int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -28,9 +31,25 @@ bool SystemHasFont(HDC dc, const std::wstring& face) {
     return found;
 }
 
+// Whether the face draws every character of the text itself.
+bool HasEveryGlyph(HDC dc, const std::wstring& text) {
+    std::vector<WORD> glyphs(text.size());
+    if (GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) {
+        return false;
+    }
+    for (WORD glyph : glyphs) {
+        if (glyph == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether every label fits its control with the dialog shown in that face, by the dialog manager's
 // own arithmetic: the font made from the template's size at this screen's resolution, the dialog
-// units from its letters' average width and its height, a button's label inside its frame.
+// units from its letters' average width and its height, a button's label inside its frame; and
+// whether the face has every character of the labels.
 bool LabelsFit(HDC dc, const TemplateFont& font, const std::wstring& face, BYTE charset,
                const std::vector<TemplateLabel>& labels) {
     LOGFONTW wanted{};
@@ -61,7 +80,7 @@ bool LabelsFit(HDC dc, const TemplateFont& font, const std::wstring& face, BYTE 
         }
         SIZE extent{};
         GetTextExtentPoint32W(dc, label.text.c_str(), static_cast<int>(label.text.size()), &extent);
-        if (extent.cx > roomX || extent.cy > roomY) {
+        if (extent.cx > roomX || extent.cy > roomY || !HasEveryGlyph(dc, label.text)) {
             fit = false;
             break;
         }

@@ -63,10 +63,11 @@ bool SystemHasFont(const wchar_t* face) {
     return found;
 }
 
-// The faces the dialog layer gives a dialog whose own face is missing or too wide for its texts.
+// The faces the dialog layer gives a dialog whose own face is missing, too wide for its texts or
+// without one of their characters.
 bool IsSystemDialogFace(const std::wstring& face) {
     for (const wchar_t* known : {L"MS Shell Dlg", L"MS Shell Dlg 2", L"Microsoft Sans Serif",
-                                 L"MS Sans Serif", L"Tahoma", L"Segoe UI"}) {
+                                 L"MS Sans Serif", L"Tahoma", L"Segoe UI", L"DejaVu Sans"}) {
         if (face == known) {
             return true;
         }

@@ -2,7 +2,9 @@
 
 #include "Driver.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace ui_test {
 namespace {
@@ -56,6 +58,10 @@ TextMeasure MeasureText(HWND control, const std::wstring& text) {
     HDC dc = GetDC(control);
     HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &measure.extent);
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                     GGI_MARK_NONEXISTING_GLYPHS);
+    measure.missingGlyphs = static_cast<int>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
     SelectObject(dc, previous);
     ReleaseDC(control, dc);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Whether a control's text fits it: the text as the control draws it, measured with the font the
-// control really uses, against the room its client area gives.
+// control really uses, against the room its client area gives, every character drawn by the font.
 
 #include <windows.h>
 
@@ -14,8 +14,10 @@ struct TextMeasure {
     SIZE room{};
     std::wstring face;
     LONG fontHeight = 0;
+    // Characters the font has no glyph for, which it draws as a box.
+    int missingGlyphs = 0;
 
-    bool Fits() const { return extent.cx <= room.cx && extent.cy <= room.cy; }
+    bool Fits() const { return extent.cx <= room.cx && extent.cy <= room.cy && missingGlyphs == 0; }
 };
 
 // The text as the control draws it: "&x" underlines x, "&&" shows one ampersand.
