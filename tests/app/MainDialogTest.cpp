@@ -3,7 +3,6 @@
 #include "Conversion.h"
 #include "DropFiles.h"
 #include "ErrorLog.h"
-#include "HotKey.h"
 #include "RecordingWindow.h"
 #include "VantrelUnderTest.h"
 
