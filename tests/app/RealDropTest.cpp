@@ -43,6 +43,40 @@ TEST(RealDrop, TwoFilesShowTheMessageAndAddNothing) {
     EXPECT_FALSE(workspace.CatalogueExists());
 }
 
+// Removes a tree whose paths are longer than the run time's file functions take (the workspace's own
+// removal leaves it behind), through the system's wide calls on the long form of the path.
+void RemoveLongTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            const std::wstring path = folder + L"\\" + name;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveLongTree(path);
+            } else {
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+class LongTree {
+public:
+    explicit LongTree(std::filesystem::path top) : top_(std::move(top)) {}
+    ~LongTree() { RemoveLongTree(L"\\\\?\\" + top_.wstring()); }
+    LongTree(const LongTree&) = delete;
+    LongTree& operator=(const LongTree&) = delete;
+
+private:
+    std::filesystem::path top_;
+};
+
 // A path of 362 characters: cut to the system's 259 it would name a folder on the way to the file.
 TEST(RealDrop, APathLongerThanTheSystemBufferIsRefusedWithAMessage) {
     Workspace workspace;
@@ -55,6 +89,7 @@ TEST(RealDrop, APathLongerThanTheSystemBufferIsRefusedWithAMessage) {
     folder /= std::wstring(wanted - folder.wstring().size() - 2 - fileName.size(), L'e');
     const std::filesystem::path target = folder / fileName;
     ASSERT_EQ(target.wstring().size(), wanted);
+    const LongTree removed(workspace.Folder() / std::wstring(100, L'd'));
     std::filesystem::create_directories(folder);
     std::ofstream(target) << "x";
     ASSERT_TRUE(std::filesystem::exists(target));
