@@ -2,7 +2,7 @@
 # Makes the Wine prefix $WINEPREFIX ready for Vantrel and starts its server:
 #   scripts/wine-prefix.sh
 # The prefix is created once and reused; VANTREL_DPI (default 96) is the screen resolution it gets
-# when it is created, as a Windows user sets it. Exit 0 when this call started the prefix's server.
+# when it is created, as a Windows user sets it.
 # Used by wine-session.sh for its run and by wine-exec.sh for a test that runs in a prefix of its own.
 set -u
 : "${WINEPREFIX:?no Wine prefix given}"
@@ -41,7 +41,6 @@ prefix_setup() {
     # here with their streams closed.
     if wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
         wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
-        exit 0
     fi
-    exit 1
 } 9>"$WINEPREFIX.lock"
+exit 0
