@@ -1,6 +1,7 @@
 #include "EditDlg.h"
 
 #include "Directory.h"
+#include "orvo/ScopedOwners.h"
 #include "res/Resource.h"
 #include "ui/FileDialog.h"
 
@@ -163,15 +164,14 @@ void CEditDlg::OnBnClickedFolder() {
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = BrowseCallbackProc;
     info.lParam = reinterpret_cast<LPARAM>(directory.c_str());
-    PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info);
+    const Orvo::ScopedComMemory<PIDLIST_ABSOLUTE> item(SHBrowseForFolderA(&info));
     if (!item) {
         return;
     }
     char path[MAX_PATH] = {};
-    if (SHGetPathFromIDListA(item, path)) {
+    if (SHGetPathFromIDListA(item.Get(), path)) {
         m_EditPath.SetWindowText(path);
     }
-    CoTaskMemFree(item);
 }
 
 int CALLBACK CEditDlg::BrowseCallbackProc(HWND hwnd, UINT message, LPARAM, LPARAM data) {

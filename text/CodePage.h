@@ -19,10 +19,10 @@ void SetAnsiCodePage(unsigned codePage);
 #endif
 
 // Whether the byte starts a two-byte character in the given code page.
-bool IsLeadByteOf(unsigned codePage, unsigned char byte);
+[[nodiscard]] bool IsLeadByteOf(unsigned codePage, unsigned char byte);
 
 // Whether the byte starts a two-byte character in the ANSI code page.
-bool IsLeadByte(unsigned char byte);
+[[nodiscard]] bool IsLeadByte(unsigned char byte);
 
 // The lead bytes of the ANSI code page as one table, for scans that test many bytes: the table is
 // made once, where asking byte by byte costs a call each.

@@ -16,7 +16,7 @@
 namespace Text {
 
 // Whether the system can convert text of this code page.
-bool HasCodePage(unsigned codePage);
+[[nodiscard]] bool HasCodePage(unsigned codePage);
 
 // The code page whose decoder reads text declared in this one (0 resolved to the ANSI code page).
 // Text declared EUC-KR (51949) is read as 949 (UHC): the program's earlier writer declared euc-kr
@@ -26,7 +26,7 @@ unsigned DecodingCodePage(unsigned codePage);
 
 // Whether FromUtf16 may be asked if the default character was used for this code page; for these
 // code pages the system rejects the question, so a lossy conversion cannot be detected.
-bool CanReportDefaultUse(unsigned codePage);
+[[nodiscard]] bool CanReportDefaultUse(unsigned codePage);
 
 // Multibyte text → UTF-16. Bytes the code page cannot decode become its default character;
 // replaced, when given, tells whether that happened, so that the text would not read back the same.

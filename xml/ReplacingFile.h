@@ -17,7 +17,7 @@ public:
     // Starts the new content in a temporary file in the target's folder. False, with the target
     // untouched, when the target could not be replaced: a read-only file or a folder that cannot
     // be written.
-    bool Open(const char* target);
+    [[nodiscard]] bool Open(const char* target);
     bool IsOpen() const { return m_file != nullptr; }
 
     // Appends bytes; a failure is remembered and makes Commit fail.
@@ -25,7 +25,7 @@ public:
 
     // Flushes the new content to the disk and replaces the target with it. False, with the old
     // target in place, when anything failed since Open.
-    bool Commit();
+    [[nodiscard]] bool Commit();
 
 private:
     void Discard();

@@ -4,6 +4,7 @@
 #include "Directory.h"
 #include "FileUtil.h"
 #include "Log.h"
+#include "orvo/ScopedOwners.h"
 
 #include <array>
 #include <cstdint>
@@ -44,46 +45,51 @@ public:
         static DumpLock lock;
         return lock;
     }
-    bool Enter() {
-        EnterCriticalSection(&section);
-        if (depth > 0) {
-            LeaveCriticalSection(&section);
-            return false;
-        }
-        ++depth;
-        return true;
-    }
-    void Leave() {
-        --depth;
-        LeaveCriticalSection(&section);
-    }
+
+    CRITICAL_SECTION section;
+    // How many dumps the thread holding the section is inside of.
+    int depth = 0;
 
 private:
     DumpLock() { InitializeCriticalSection(&section); }
     ~DumpLock() { DeleteCriticalSection(&section); }
-
-    CRITICAL_SECTION section;
-    int depth = 0;
 };
 
 class DumpLockScope {
 public:
-    DumpLockScope() : entered(DumpLock::Instance().Enter()) {}
-    ~DumpLockScope() {
-        if (entered) {
-            DumpLock::Instance().Leave();
-        }
-    }
+    DumpLockScope() = default;
+    ~DumpLockScope() { --dump.depth; }
     DumpLockScope(const DumpLockScope&) = delete;
     DumpLockScope& operator=(const DumpLockScope&) = delete;
 
     bool Entered() const { return entered; }
 
 private:
-    bool entered;
+    DumpLock& dump = DumpLock::Instance();
+    const ScopedLock lock{dump.section};
+    const bool entered = dump.depth++ == 0;
 };
 
 constexpr std::size_t kLogTextSize = 8192;
+
+// The dump of this process in a new file at the path, closed again before this returns.
+bool WriteDumpFile(MiniDumpWriteDumpFunction writeDump, const std::string& path,
+                   MINIDUMP_EXCEPTION_INFORMATION* exception, MINIDUMP_USER_STREAM_INFORMATION* streams) {
+    const ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const SystemMessage message(GetLastError());
+        LogError().Print("DumpFile '%s' Create Failed (Error %s)", path.c_str(), message.Text());
+        return false;
+    }
+    if (!writeDump(GetCurrentProcess(), GetCurrentProcessId(), file.Get(), MiniDumpNormal, exception, streams,
+                   nullptr)) {
+        const SystemMessage message(GetLastError());
+        LogError().Print("DumpFile '%s' Save Failed (Error %s)", path.c_str(), message.Text());
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -123,24 +129,11 @@ bool MiniDumper::WriteMiniDump(EXCEPTION_POINTERS* pointers, DWORD faultingThrea
     SYSTEMTIME now;
     GetLocalTime(&now);
     dumpPath = dumpDirectory + DumpFileName(moduleName, GetCurrentThreadId(), now);
-    HANDLE file = CreateFileA(dumpPath.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const SystemMessage message(GetLastError());
-        LogError().Print("DumpFile '%s' Create Failed (Error %s)", dumpPath.c_str(), message.Text());
-        return false;
-    }
-
     MINIDUMP_EXCEPTION_INFORMATION exception{faultingThreadId, pointers, FALSE};
-    const BOOL written = writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
-                                   pointers != nullptr ? &exception : nullptr, GetUserStreamInfo(), nullptr);
-    if (!written) {
-        const SystemMessage message(GetLastError());
-        CloseHandle(file);
-        LogError().Print("DumpFile '%s' Save Failed (Error %s)", dumpPath.c_str(), message.Text());
+    if (!WriteDumpFile(writeDump, dumpPath, pointers != nullptr ? &exception : nullptr,
+                       GetUserStreamInfo())) {
         return false;
     }
-    CloseHandle(file);
     Log(pointers);
     return true;
 }

@@ -32,15 +32,15 @@ std::string PathCanonicalizeA();
 std::string PathCanonicalizeA(const std::string& setting);
 
 // Whether the name (relative to the current directory) is a directory.
-bool IsDirectory(const std::string& name);
+[[nodiscard]] bool IsDirectory(const std::string& name);
 
 // Walks the components from the top, creating each missing level. The current directory is the
 // same afterwards as before, whatever the outcome.
 bool _CreateDirectory(const std::string& separators, const std::vector<std::string>& components);
 
 // Creates every missing level of the log directory setting (or of the given setting).
-bool CreateDirectoryTree(const std::string& separators);
-bool CreateDirectoryTree(const std::string& separators, const std::string& setting);
+[[nodiscard]] bool CreateDirectoryTree(const std::string& separators);
+[[nodiscard]] bool CreateDirectoryTree(const std::string& separators, const std::string& setting);
 #endif
 
 } // namespace Orvo::Directory

@@ -19,7 +19,7 @@ std::string GetModuleName();
 std::string GetModuleTitle();
 
 // Whether the path names an existing entry that is not a directory.
-bool IsFile(const std::string& path);
+[[nodiscard]] bool IsFile(const std::string& path);
 
 // Opens for appending in text mode, creating the file when missing; the caller closes it. On
 // failure an info record and null.

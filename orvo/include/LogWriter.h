@@ -37,7 +37,8 @@ public:
     LogWriter();
     ~LogWriter() override;
 
-    bool AddCategory(const std::string& prefix, const std::string& name, unsigned id, int period);
+    [[nodiscard]] bool AddCategory(const std::string& prefix, const std::string& name, unsigned id,
+                                   int period);
     // Takes ownership of data when it answers true.
     bool Push(LOG_DATA* data);
     // Queues a record's text, stamped in UTC when it was written. A text longer than a slot holds takes
@@ -70,13 +71,13 @@ private:
     // full the caller waits while the writer thread drains it, unless the caller is the draining thread
     // itself or no writer thread runs any more.
     LineRing::Slot* ClaimSlot();
-    bool WriterThreadRuns() const;
+    [[nodiscard]] bool WriterThreadRuns() const;
 
     // Appends the line to the run of its file, opening the file first when the line starts a new run.
     void Append(const Line& line, LogFileState& state);
     // Writes the run to its file and closes it.
     void EndRun();
-    bool OpenFile(const SYSTEMTIME& time, LogFileState& state);
+    [[nodiscard]] bool OpenFile(const SYSTEMTIME& time, LogFileState& state);
 
     std::map<unsigned, LogFileState> categories;
     std::string logDirectory;

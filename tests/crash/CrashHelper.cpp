@@ -8,6 +8,7 @@
 #include "LogWriter.h"
 #include "Seh.h"
 #include "Thread.h"
+#include "orvo/ScopedOwners.h"
 
 #include <windows.h>
 
@@ -100,15 +101,15 @@ int Overflow() {
 
 std::set<DWORD> ThreadsOfThisProcess() {
     std::set<DWORD> threads;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    const Orvo::ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+         more = Thread32Next(snapshot.Get(), &entry)) {
         if (entry.th32OwnerProcessID == GetCurrentProcessId()) {
             threads.insert(entry.th32ThreadID);
         }
     }
-    CloseHandle(snapshot);
     return threads;
 }
 
@@ -209,17 +210,17 @@ int FaultOnWriterThread() {
     if (started.size() != 1) {
         return kNoWriterThread;
     }
-    HANDLE writer = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, started.front());
+    const Orvo::ScopedHandle writer(
+        OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, started.front()));
     Announce(started.front());
     SYSTEMTIME now;
     GetLocalTime(&now);
     Orvo::LogWriter::Instance()->Push(new Orvo::LOG_DATA{-1, 99, "ERROR", "of no category", now});
-    if (WaitForSingleObject(writer, 30000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(writer.Get(), 30000) != WAIT_OBJECT_0) {
         return kWriterThreadRan;
     }
     DWORD result = 0;
-    GetExitCodeThread(writer, &result);
-    CloseHandle(writer);
+    GetExitCodeThread(writer.Get(), &result);
     if (result != 1) {
         return kWrongThreadResult;
     }
@@ -248,10 +249,10 @@ private:
 
 int FaultOnLibraryThreads() {
     StartLogging();
-    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    FaultingThread violating(go, [] { AccessViolation(); });
-    FaultingThread overflowing(go, [] { Overflow(); });
-    SetEvent(go);
+    const Orvo::ScopedHandle go(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    FaultingThread violating(go.Get(), [] { AccessViolation(); });
+    FaultingThread overflowing(go.Get(), [] { Overflow(); });
+    SetEvent(go.Get());
     for (const FaultingThread* thread : {&violating, &overflowing}) {
         DWORD result = 0;
         if (WaitForSingleObject(thread->Handle(), 30000) != WAIT_OBJECT_0 ||
@@ -259,7 +260,6 @@ int FaultOnLibraryThreads() {
             return kThreadNotCaught;
         }
     }
-    CloseHandle(go);
     std::puts("both threads ended, the process goes on");
     return 0;
 }

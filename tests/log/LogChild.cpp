@@ -9,6 +9,7 @@
 #include "Log.h"
 #include "LogManager.h"
 #include "LogWriter.h"
+#include "orvo/ScopedOwners.h"
 
 #include <windows.h>
 
@@ -40,14 +41,14 @@ void Record(unsigned level, const char* tag, const std::string& text) {
 }
 
 int ThreadsOfThisProcess() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    const Orvo::ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     THREADENTRY32 entry{};
     entry.dwSize = sizeof(entry);
     int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+         more = Thread32Next(snapshot.Get(), &entry)) {
         count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
     }
-    CloseHandle(snapshot);
     return count;
 }
 
@@ -190,8 +191,9 @@ void FullRing() {
             handedOver = n + 1;
         }
     });
-    HANDLE writer = OpenThread(THREAD_SUSPEND_RESUME, FALSE, Orvo::LogWriter::Instance()->ThreadId());
-    Check(writer != nullptr && SuspendThread(writer) != static_cast<DWORD>(-1), 2);
+    const Orvo::ScopedHandle writer(
+        OpenThread(THREAD_SUSPEND_RESUME, FALSE, Orvo::LogWriter::Instance()->ThreadId()));
+    Check(writer && SuspendThread(writer.Get()) != static_cast<DWORD>(-1), 2);
     go = true;
     // Until the producer has stood still for a while.
     for (int last = -1; handedOver != last;) {
@@ -199,8 +201,7 @@ void FullRing() {
         std::this_thread::sleep_for(300ms);
     }
     const int beforeResume = handedOver;
-    ResumeThread(writer);
-    CloseHandle(writer);
+    ResumeThread(writer.Get());
     producer.join();
     Check(beforeResume > 0 && beforeResume <= static_cast<int>(Orvo::LineRing::kSlots), 3);
     Check(handedOver == kLines, 4);

@@ -1,6 +1,7 @@
 #include "GenerationCatalogue.h"
 #include "TempFolder.h"
 #include "XmlRecordReader.h"
+#include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,15 @@ void SaveAndKill(const std::string& file, int firstGeneration, DWORD delayMs) {
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                &startup, &process));
+    const Orvo::ScopedHandle thread(process.hThread);
+    const Orvo::ScopedHandle saver(process.hProcess);
     Sleep(delayMs);
+    // No assertion until the saver is gone: it would go on writing into the next run's file.
     DWORD exitCode = 0;
-    ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &exitCode));
+    EXPECT_TRUE(GetExitCodeProcess(saver.Get(), &exitCode));
     EXPECT_EQ(exitCode, STILL_ACTIVE) << "the saving process ended by itself";
-    TerminateProcess(process.hProcess, 9);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    TerminateProcess(saver.Get(), 9);
+    WaitForSingleObject(saver.Get(), INFINITE);
 }
 
 TEST(CrashSafetyTest, AKilledSaveLeavesTheOldOrTheNewCatalogue) {

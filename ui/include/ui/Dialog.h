@@ -70,7 +70,7 @@ private:
 
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM first, LPARAM second);
     INT_PTR Route(UINT message, WPARAM first, LPARAM second);
-    bool RouteThroughMap(UINT message, WPARAM first, LPARAM second, LRESULT& result);
+    [[nodiscard]] bool RouteThroughMap(UINT message, WPARAM first, LPARAM second, LRESULT& result);
     void RunModalLoop();
 
     UINT m_nTemplateId;
