@@ -2,22 +2,18 @@
 
 #include "EncodingDetection.h"
 #include "EncodingNames.h"
-#include "SystemError.h"
 #include "TextConversion.h"
 #include "Utf8Check.h"
+#include "platform/LargeFile.h"
+#include "platform/SystemError.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -45,30 +41,6 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-bool SeekTo(std::FILE* file, std::int64_t offset, int origin) {
-#ifdef _WIN32
-    return _fseeki64(file, offset, origin) == 0;
-#else
-    return fseeko(file, offset, origin) == 0;
-#endif
-}
-
-std::int64_t Tell(std::FILE* file) {
-#ifdef _WIN32
-    return _ftelli64(file);
-#else
-    return ftello(file);
-#endif
-}
-
-void SetFileTooLarge() {
-#ifdef _WIN32
-    SetLastError(ERROR_FILE_TOO_LARGE);
-#else
-    errno = EFBIG;
-#endif
-}
-
 // The state of one file while it is read.
 struct XmlFile {
     FileHandle file;
@@ -88,7 +60,7 @@ struct XmlFile {
     }
 
     void FileError() {
-        const SystemError error = LastSystemError();
+        const Platform::SystemError error = Platform::LastSystemError();
         Entry("file_error", error.message, ReportBits::Message | ReportBits::Number, error.number);
     }
 
@@ -282,11 +254,12 @@ bool XmlDoc::LoadFromFile(const char* path) {
     }
     std::FILE* const file = xml.file.get();
     std::int64_t size = 0;
-    if (!SeekTo(file, 0, SEEK_END) || (size = Tell(file)) < 0 || !SeekTo(file, 0, SEEK_SET)) {
+    if (!Platform::SeekTo(file, 0, SEEK_END) || (size = Platform::Tell(file)) < 0 ||
+        !Platform::SeekTo(file, 0, SEEK_SET)) {
         return openFailed();
     }
     if (size > INT_MAX) {
-        SetFileTooLarge(); // the element records hold 32-bit offsets
+        Platform::SetFileTooLarge(); // the element records hold 32-bit offsets
         return openFailed();
     }
     xml.fileSize = static_cast<std::size_t>(size);
@@ -305,7 +278,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
             break;
         }
     }
-    if (!SeekTo(file, static_cast<std::int64_t>(markLength), SEEK_SET)) {
+    if (!Platform::SeekTo(file, static_cast<std::int64_t>(markLength), SEEK_SET)) {
         return openFailed();
     }
     if (markLength == 0) {

@@ -1,24 +1,14 @@
-#include "SystemError.h"
+#include "platform/SystemError.h"
 
-#include <string_view>
+#include "FirstLine.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <cerrno>
 #include <cstring>
-#endif
+
+namespace Platform {
 
 namespace {
 
-constexpr std::size_t kMessageRoom = 100;
-
-std::string FirstLine(const char* text) {
-    const std::string_view all(text);
-    return std::string(all.substr(0, all.find_first_of("\r\n")));
-}
-
-#ifndef _WIN32
 unsigned WindowsNumberOf(int error) {
     switch (error) {
     case ENOENT:
@@ -42,24 +32,19 @@ unsigned WindowsNumberOf(int error) {
         return static_cast<unsigned>(error);
     }
 }
-#endif
 
 } // namespace
 
 SystemError LastSystemError() {
-    SystemError error;
-#ifdef _WIN32
-    error.number = GetLastError();
-    char text[kMessageRoom] = {};
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error.number, 0,
-                       text, kMessageRoom, nullptr) == 0) {
-        text[0] = '\0';
-    }
-    error.message = FirstLine(text);
-#else
     const int number = errno;
+    SystemError error;
     error.number = WindowsNumberOf(number);
     error.message = FirstLine(std::strerror(number)).substr(0, kMessageRoom - 1);
-#endif
     return error;
 }
+
+void SetFileTooLarge() {
+    errno = EFBIG;
+}
+
+} // namespace Platform

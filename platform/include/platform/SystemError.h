@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace Platform {
+
 // The last error of the system, as a file operation of the runtime library left it.
 struct SystemError {
     unsigned number = 0;
@@ -12,3 +14,8 @@ struct SystemError {
 // fails); on the host errno, as the Windows number for the errors a file operation gives, with its
 // C library text.
 SystemError LastSystemError();
+
+// Makes "the file is too large" the last error, for a file the caller refuses by its size.
+void SetFileTooLarge();
+
+} // namespace Platform
