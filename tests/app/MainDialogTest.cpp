@@ -18,7 +18,7 @@ using namespace app_test;
 using namespace std::chrono_literals;
 
 std::string Path(const std::filesystem::path& path) {
-    return Ansi(path.wstring());
+    return Text::WideToAnsi(path.wstring());
 }
 
 // The folder as the launched program sees its current directory.
@@ -227,7 +227,7 @@ TEST(MainDialog, LongNamesAreShownAndLaunchedWithoutEndingTheProgram) {
         vantrel.Select(1);
         ASSERT_TRUE(gui::WaitUntil([&] { return vantrel.ShownName().size() == length; }))
             << "exit code " << vantrel.Process().WaitForExit(0ms).value_or(STILL_ACTIVE);
-        EXPECT_EQ(Ansi(vantrel.ShownName()), name);
+        EXPECT_EQ(Text::WideToAnsi(vantrel.ShownName()), name);
         gui::PressKey(VK_RETURN);
         ASSERT_TRUE(workspace.WaitForLaunches(1));
         EXPECT_EQ(workspace.Launches().front(), (Launch{FolderOf(workspace.Recorder()), "long"}));

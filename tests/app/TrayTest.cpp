@@ -1,5 +1,6 @@
 // Minimising into the notification area, the icon's double-click and menu, and hot keys while
 // hidden.
+#include "Conversion.h"
 #include "RecordingWindow.h"
 #include "TrayArea.h"
 #include "VantrelUnderTest.h"
@@ -17,7 +18,7 @@ class Tray : public ::testing::Test {
 protected:
     void SetUp() override {
         workspace.WriteCatalogue(
-            {ShortCutElement("First", Ansi(workspace.Recorder().wstring()), "from tray", "3|76"),
+            {ShortCutElement("First", Text::WideToAnsi(workspace.Recorder().wstring()), "from tray", "3|76"),
              ShortCutElement("Second", "C:\\second.exe")});
         vantrel = std::make_unique<Vantrel>(workspace);
         ASSERT_TRUE(vantrel->Started());

@@ -8,18 +8,6 @@ namespace app_test {
 
 using namespace std::chrono_literals;
 
-std::string Ansi(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr,
-                        nullptr);
-    return ansi;
-}
-
 Workspace::Workspace() {
     std::filesystem::create_directories(Tools());
     std::filesystem::copy_file(RECORDER_EXE, Recorder());

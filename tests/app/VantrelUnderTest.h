@@ -123,7 +123,4 @@ private:
     HWND main_ = nullptr;
 };
 
-// Text conversion for comparing what the program shows with what was typed.
-std::string Ansi(const std::wstring& text);
-
 } // namespace app_test

@@ -2,6 +2,7 @@
 // to their system-wide hot keys and to the list.
 #include "CatalogueWindow.h"
 
+#include "HeldBySystem.h"
 #include "OwnErrorLog.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@ constexpr std::uint32_t kMods = MOD_ALT | MOD_SHIFT | MOD_WIN;
 
 HotKeyValue Combination(char key) {
     return {kMods, static_cast<std::uint32_t>(key)};
-}
-
-// Whether anyone holds the combination now: a registration of our own for it is refused.
-bool HeldBySystem(const HotKeyValue& value) {
-    constexpr int kProbeId = 0xBFF0;
-    if (RegisterHotKey(nullptr, kProbeId, value.modifier, value.vk)) {
-        UnregisterHotKey(nullptr, kProbeId);
-        return false;
-    }
-    return true;
 }
 
 Names Keys(const ShortCutCatalogue::ShortCutMap& map) {

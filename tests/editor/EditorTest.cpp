@@ -250,9 +250,7 @@ TEST_F(CaptureTest, AltWithALetterPressesTheButtonInsteadOfBeingCaptured) {
 
 // Folders under the test's folder, as the shell names them.
 std::string AnsiPath(const std::filesystem::path& path) {
-    char buffer[MAX_PATH] = {};
-    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, buffer, MAX_PATH, nullptr, nullptr);
-    return buffer;
+    return Text::WideToAnsi(path.wstring());
 }
 
 std::wstring SelectedFolder(HWND browser) {

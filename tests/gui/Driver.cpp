@@ -153,25 +153,6 @@ HWND WaitForThreadWindow(DWORD threadId, const std::wstring& className, const st
     return found;
 }
 
-TempFolder::TempFolder() {
-    wchar_t base[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, base);
-    static unsigned counter = 0;
-    for (;;) {
-        path_ = std::filesystem::path(base) / (L"vantrel-test-" + std::to_wstring(GetCurrentProcessId()) +
-                                               L"-" + std::to_wstring(++counter));
-        std::error_code ec;
-        if (std::filesystem::create_directory(path_, ec)) {
-            break;
-        }
-    }
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 Process::Process(const std::filesystem::path& exe, const std::wstring& arguments,
                  const std::filesystem::path& workingDirectory) {
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";

@@ -4,6 +4,8 @@
 // windows, sends real keyboard and mouse input through SendInput, reads what they show, answers
 // their message boxes and takes screenshots.
 
+#include "TempFolder.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -21,19 +23,7 @@ using namespace std::chrono_literals;
 using Timeout = std::chrono::milliseconds;
 inline constexpr Timeout kDefaultTimeout = 15s;
 
-// A fresh folder under the system's temporary folder, removed again with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ::TempFolder;
 
 // A program started under test. It is terminated on destruction if it still runs.
 class Process {

@@ -3,6 +3,7 @@
 #include "HotKey.h"
 
 #include "Driver.h"
+#include "HeldBySystem.h"
 #include "OwnErrorLog.h"
 #include "RecordingWindow.h"
 
@@ -42,16 +43,6 @@ std::string SystemErrorRecord(const char* function, DWORD code, const HotKey& ke
 std::string NotRegisteredRecord(const HotKey& key) {
     return "Orvo::HotKey::Unregister Not Registered HotKey. Hwnd [" + Number(key.GetHwnd()) + "] CtrlID [" +
            std::to_string(key.GetCtrlId()) + "]";
-}
-
-// Whether anyone holds the combination now: a registration of our own for it is refused.
-bool HeldBySystem(const HotKeyValue& value) {
-    constexpr int kProbeId = 0xBFF0;
-    if (RegisterHotKey(nullptr, kProbeId, value.modifier, value.vk)) {
-        UnregisterHotKey(nullptr, kProbeId);
-        return false;
-    }
-    return true;
 }
 
 // Holds a combination outside any Orvo::HotKey for as long as it lives.

@@ -11,11 +11,17 @@
 class TempFolder {
 public:
     TempFolder() {
-        static std::atomic<int> counter{0};
+        static std::atomic<unsigned> counter{0};
+        const auto base = std::filesystem::temp_directory_path();
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("vantrel-xml-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_path);
+        // Test processes run side by side: a name another one took meanwhile is passed over.
+        for (;;) {
+            m_path = base / ("vantrel-test-" + std::to_string(stamp) + "-" + std::to_string(++counter));
+            std::error_code ec;
+            if (std::filesystem::create_directory(m_path, ec) || !std::filesystem::exists(m_path, ec)) {
+                break;
+            }
+        }
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -26,7 +32,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    // The path of a file in the folder, as the engine takes it.
+    // The path of a file in the folder, as the 8-bit calls take it.
     std::string File(std::string_view name) const { return (m_path / name).string(); }
 
     std::string Write(std::string_view name, std::string_view bytes) const {
