@@ -20,17 +20,17 @@ public:
     XmlRecordReader& operator=(const XmlRecordReader&) = delete;
 
     // Reads, converts and parses the file; true when it was read and parsed.
-    bool Load(const char* path);
+    [[nodiscard]] bool Load(const char* path);
     // Enters the elements named by the path ("/A/B"), one step at a time; true when every step was
     // found.
-    bool SelectPath(std::string_view path);
+    [[nodiscard]] bool SelectPath(std::string_view path);
     // Names the record elements of the current level; false when the name is already the one set.
-    bool SetRecordName(std::string_view name);
+    [[nodiscard]] bool SetRecordName(std::string_view name);
     // Binds an attribute of the records of the current level to a text; false when the name is bound.
     bool BindString(std::string_view name, std::string& variable);
     // Moves to the next record of the current level, fills the bound variables from its attributes
     // and enters it; false when there is none.
-    bool NextRecord();
+    [[nodiscard]] bool NextRecord();
 
     const XmlDoc& Doc() const { return m_doc; }
     unsigned Level() const { return m_level; }

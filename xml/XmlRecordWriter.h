@@ -18,7 +18,7 @@ public:
 
     // Prepares the file and starts the document with the root element. False, with the file left
     // as it was, when the file cannot be written; the document is still built, but never written.
-    bool Open(const char* path, const char* root);
+    [[nodiscard]] bool Open(const char* path, const char* root);
     // Appends an empty element after the current one and makes it current.
     bool AddRecord(const char* name);
     // Sets the attribute on the current element. A value that ends in a lead byte of the ANSI code
