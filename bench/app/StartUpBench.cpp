@@ -13,6 +13,7 @@
 // Run under Wine:
 //   cmake --build --preset win --target benchmarks
 //   scripts/wine-session.sh build/win wine build/win/bench/app/startup_bench.exe
+#include "Conversion.h"
 #include "Driver.h"
 #include "RecordingWindow.h"
 
@@ -101,22 +102,13 @@ std::string Element(const std::string& name, const std::string& path, const std:
            std::to_string(hotKey.vk) + "\"/>\r\n";
 }
 
-std::string Ansi(const fs::path& path) {
-    const std::wstring wide = path.wstring();
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(size, 1)), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text.data(), size, nullptr, nullptr);
-    text.resize(text.size() - 1);
-    return text;
-}
-
 // The list file (shortcuts > 0) and, for the bare program, the distinct combinations in the order
 // Vantrel registers them (key order, the first entry of each combination) and what it opens.
 void PrepareFolder(const fs::path& folder, int shortcuts, const fs::path& target) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const std::string program = Ansi(target);
-    const std::string targetFolder = Ansi(target.parent_path());
+    const std::string program = Text::WideToAnsi(target.wstring());
+    const std::string targetFolder = Text::WideToAnsi(target.parent_path().wstring());
     std::ofstream(folder / "launch.txt") << program << "\n-launched\n" << targetFolder << "\n";
     if (shortcuts < 0) {
         return;
