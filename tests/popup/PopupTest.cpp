@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,74 +79,71 @@ TEST_F(PopupTest, ItemsTakeIdsFrom1524) {
     EXPECT_EQ(GetMenuItemID(popup.Handle(), 1), 1525u);
 }
 
-TEST_F(PopupTest, ChoosingAnItemCallsItsCallbackOnly) {
-    Popup popup(owner);
-    AddTwoItems(popup);
-    const User user([](HWND) { gui::PressKey('B'); });
-    EXPECT_TRUE(popup.Show());
-    EXPECT_TRUE(user.SawMenu());
-    EXPECT_FALSE(user.NeededRescue());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Beta"}));
+// What a user does with the open menu, and what comes of it.
+struct MenuCase {
+    const char* name;
+    bool secondReports; // what Beta's callback answers
+    void (*act)(HWND window, HMENU menu);
+    bool chosen; // what Show answers
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(PopupTest, ChoosingWithTheArrowKeysAndEnterCallsTheFirstItem) {
+void PressB(HWND, HMENU) {
+    gui::PressKey('B');
+}
+
+void DownAndEnter(HWND, HMENU menu) {
+    // The first Down highlights the first item, once the menu's loop has the keyboard.
+    const auto firstHighlighted = [menu] { return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0; };
+    for (int press = 0; press < 3 && !firstHighlighted(); ++press) {
+        gui::PressKey(VK_DOWN);
+        gui::WaitUntil(firstHighlighted, std::chrono::seconds(1));
+    }
+    gui::PressKey(VK_RETURN);
+}
+
+void PressEscape(HWND, HMENU) {
+    gui::PressKey(VK_ESCAPE);
+}
+
+void ClickElsewhere(HWND window, HMENU) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    // Wine now and then lets the first click through to the window under it; a user clicks again.
+    for (int click = 0; click < 3 && IsWindowVisible(window); ++click) {
+        gui::Click({area.left - 40, area.top - 40});
+        gui::WaitUntil([window] { return !IsWindowVisible(window); }, std::chrono::seconds(2));
+    }
+}
+
+const MenuCase kMenuCases[] = {
+    {"AKeyCallsThatItemsCallbackOnly", true, PressB, true, {"Beta"}},
+    {"TheArrowKeysAndEnterCallTheFirstItem", true, DownAndEnter, true, {"Alpha"}},
+    {"ACallbackThatReportsFalseStillCountsAsChosen", false, PressB, true, {"Beta"}},
+    {"EscapeClosesTheMenuWithoutACall", true, PressEscape, false, {}},
+    {"AClickElsewhereClosesTheMenuWithoutACall", true, ClickElsewhere, false, {}},
+};
+
+class PopupMenuTest : public PopupTest, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(PopupMenuTest, WhatTheUserDoesDecidesTheCall) {
+    const MenuCase& c = GetParam();
     Popup popup(owner);
-    AddTwoItems(popup);
+    AddTwoItems(popup, c.secondReports);
     const HMENU menu = popup.Handle();
-    const User user([menu](HWND) {
-        // The first Down highlights the first item, once the menu's loop has the keyboard.
-        const auto firstHighlighted = [menu] {
-            return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0;
-        };
-        for (int press = 0; press < 3 && !firstHighlighted(); ++press) {
-            gui::PressKey(VK_DOWN);
-            gui::WaitUntil(firstHighlighted, std::chrono::seconds(1));
-        }
-        gui::PressKey(VK_RETURN);
-    });
-    EXPECT_TRUE(popup.Show());
+    const User user([&c, menu](HWND window) { c.act(window, menu); });
+    EXPECT_EQ(popup.Show(), c.chosen);
     EXPECT_TRUE(user.SawMenu());
     EXPECT_FALSE(user.NeededRescue());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Alpha"}));
+    EXPECT_EQ(calls, c.calls);
 }
 
-TEST_F(PopupTest, ACallbackThatReportsFalseStillCountsAsChosen) {
-    Popup popup(owner);
-    AddTwoItems(popup, false);
-    const User user([](HWND) { gui::PressKey('B'); });
-    EXPECT_TRUE(popup.Show());
-    EXPECT_TRUE(user.SawMenu());
-    EXPECT_FALSE(user.NeededRescue());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Beta"}));
-}
-
-TEST_F(PopupTest, EscapeClosesTheMenuWithoutACall) {
-    Popup popup(owner);
-    AddTwoItems(popup);
-    const User user([](HWND) { gui::PressKey(VK_ESCAPE); });
-    EXPECT_FALSE(popup.Show());
-    EXPECT_TRUE(user.SawMenu());
-    EXPECT_FALSE(user.NeededRescue());
-    EXPECT_TRUE(calls.empty());
-}
-
-TEST_F(PopupTest, AClickElsewhereClosesTheMenuWithoutACall) {
-    Popup popup(owner);
-    AddTwoItems(popup);
-    const User user([](HWND menu) {
-        RECT area{};
-        GetWindowRect(menu, &area);
-        // Wine now and then lets the first click through to the window under it; a user clicks again.
-        for (int click = 0; click < 3 && IsWindowVisible(menu); ++click) {
-            gui::Click({area.left - 40, area.top - 40});
-            gui::WaitUntil([menu] { return !IsWindowVisible(menu); }, std::chrono::seconds(2));
-        }
-    });
-    EXPECT_FALSE(popup.Show());
-    EXPECT_TRUE(user.SawMenu());
-    EXPECT_FALSE(user.NeededRescue());
-    EXPECT_TRUE(calls.empty());
-}
+INSTANTIATE_TEST_SUITE_P(Acts, PopupMenuTest, testing::ValuesIn(kMenuCases),
+                         [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
 TEST_F(PopupTest, TheOwnerIsTheWindowThatExistsWhenTheMenuIsShown) {
     HWND later = nullptr;
