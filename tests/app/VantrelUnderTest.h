@@ -4,6 +4,7 @@
 // its message boxes and its tray icon, with a program beside it for its shortcuts to open.
 
 #include "Driver.h"
+#include "res/Resource.h"
 
 #include <windows.h>
 
@@ -17,18 +18,18 @@
 namespace app_test {
 
 // Control ids of the two dialogs.
-inline constexpr int kList = 1010;
-inline constexpr int kAdd = 1011;
-inline constexpr int kRemove = 1013;
-inline constexpr int kEdit = 1023;
-inline constexpr int kHotKeyDisplay = 1028;
-inline constexpr int kNameDisplay = 1029;
-inline constexpr int kEditorName = 1012;
-inline constexpr int kEditorPath = 1000;
-inline constexpr int kEditorParameter = 1001;
-inline constexpr int kEditorHotKey = 1019;
-inline constexpr int kEditorOk = 1024;
-inline constexpr int kEditorCancel = 1021;
+inline constexpr int kList = IDC_LIST_PARAMETER;
+inline constexpr int kAdd = IDC_BUTTON_ADD;
+inline constexpr int kRemove = IDC_BUTTON_REMOVE;
+inline constexpr int kEdit = IDC_BUTTON_EDIT;
+inline constexpr int kHotKeyDisplay = IDC_STATIC_HOTKEY_TEXT;
+inline constexpr int kNameDisplay = IDC_STATIC_NAME_TEXT;
+inline constexpr int kEditorName = IDC_EDIT_NAME;
+inline constexpr int kEditorPath = IDC_EDIT_PATH;
+inline constexpr int kEditorParameter = IDC_EDIT_PARAMETER;
+inline constexpr int kEditorHotKey = IDC_EDIT_HOTKEY;
+inline constexpr int kEditorOk = IDC_BUTTON_OK;
+inline constexpr int kEditorCancel = IDC_BUTTON_CANCEL;
 
 // One line written by the launch recorder.
 struct Launch {

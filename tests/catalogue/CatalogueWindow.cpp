@@ -1,11 +1,13 @@
 #include "CatalogueWindow.h"
 
+#include "res/Resource.h"
+
 namespace {
 
 constexpr char kClassName[] = "VantrelCatalogueWindow";
-constexpr int kListBox = 1010;
-constexpr int kHotKeyText = 1028;
-constexpr int kNameText = 1029;
+constexpr int kListBox = IDC_LIST_PARAMETER;
+constexpr int kHotKeyText = IDC_STATIC_HOTKEY_TEXT;
+constexpr int kNameText = IDC_STATIC_NAME_TEXT;
 
 std::string TextOf(HWND control) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');

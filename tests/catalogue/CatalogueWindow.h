@@ -1,8 +1,8 @@
 #pragma once
 
-// The main dialog's part of the catalogue, on a real window of the test process: the list box
-// (1010), the hot key display (1028) and the name display (1029), and WM_HOTKEY handed to the
-// catalogue as the dialog hands it.
+// The main dialog's part of the catalogue, on a real window of the test process: the list box, the
+// hot key display and the name display under the main dialog's control ids, and WM_HOTKEY handed to
+// the catalogue as the dialog hands it.
 
 #include "ShortCutCatalogue.h"
 

@@ -1,5 +1,6 @@
 // The GUI driver against a tiny window program: start, type, read, answer, screenshot, close.
 #include "Driver.h"
+#include "SmokeWindowIds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(GuiDriver, DrivesARealWindowAsAUserWould) {
     ASSERT_TRUE(gui::Activate(main));
 
     gui::TypeText(L"hello, wine");
-    HWND edit = GetDlgItem(main, 1000);
+    HWND edit = GetDlgItem(main, kSmokeEditId);
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::WindowText(edit) == L"hello, wine"; }));
     EXPECT_TRUE(gui::SaveScreenshot(main, L"smoke-window.png"));
 

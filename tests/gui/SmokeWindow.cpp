@@ -1,27 +1,27 @@
 // A tiny window program of the driver's own, so that its smoke test does not depend on the
 // application: an edit field, a button that shows the typed text in a message box, and Alt+F4.
+#include "SmokeWindowIds.h"
+
 #include <windows.h>
 
 namespace {
-
-constexpr int kEditId = 1000;
-constexpr int kHelloId = 1001;
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10,
-                                    260, 24, hwnd, reinterpret_cast<HMENU>(kEditId), cs->hInstance, nullptr);
+        HWND edit =
+            CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 260, 24,
+                            hwnd, reinterpret_cast<HMENU>(kSmokeEditId), cs->hInstance, nullptr);
         CreateWindowExA(0, "BUTTON", "&Hello", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 44,
-                        100, 26, hwnd, reinterpret_cast<HMENU>(kHelloId), cs->hInstance, nullptr);
+                        100, 26, hwnd, reinterpret_cast<HMENU>(kSmokeHelloId), cs->hInstance, nullptr);
         SetFocus(edit);
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == kHelloId) {
+        if (LOWORD(wParam) == kSmokeHelloId) {
             char text[256] = {};
-            GetDlgItemTextA(hwnd, kEditId, text, sizeof text);
+            GetDlgItemTextA(hwnd, kSmokeEditId, text, sizeof text);
             MessageBoxA(hwnd, text, "Gui smoke", MB_OK | MB_ICONINFORMATION);
         }
         return 0;
