@@ -173,11 +173,27 @@ TEST_F(CaptureTest, BackspaceErasesWithOrWithoutModifiers) {
     }
 }
 
-TEST_F(CaptureTest, DeleteIsCapturedLikeAnyKey) {
-    OpenInField();
-    PressKey(VK_DELETE);
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide(SystemKeyName(VK_DELETE))));
-    EXPECT_EQ(Confirm(), (HotKeyValue{0, VK_DELETE}));
+TEST_F(CaptureTest, OneCombinationIsShownAndKept) {
+    struct Case {
+        const char* what;
+        std::initializer_list<WORD> modifiers;
+        WORD vk;
+        const char* shownModifiers;
+        HotKeyValue kept;
+    };
+    // Each ends with Alt+O, which presses "&Ok" instead of being captured.
+    const Case cases[] = {
+        {"Delete, captured like any key", {}, VK_DELETE, "", {0, VK_DELETE}},
+        {"Ctrl+Alt, shown Alt Ctrl", {VK_CONTROL, VK_MENU}, 'K', "Alt Ctrl + ", {MOD_CONTROL | MOD_ALT, 'K'}},
+        {"a function key alone", {}, VK_F7, "", {0, VK_F7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenInField();
+        PressCombination(c.modifiers, c.vk);
+        EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide(c.shownModifiers + SystemKeyName(c.vk))));
+        EXPECT_EQ(Confirm(), c.kept);
+    }
 }
 
 TEST_F(CaptureTest, ReleasingCtrlBeforeXLeavesXAlone) {
@@ -189,13 +205,6 @@ TEST_F(CaptureTest, ReleasingCtrlBeforeXLeavesXAlone) {
     KeyUp('X');
     EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide(SystemKeyName('X'))));
     EXPECT_EQ(Confirm(), (HotKeyValue{0, 'X'}));
-}
-
-TEST_F(CaptureTest, CtrlAltWithAKeyIsShownAltCtrlPlusTheKey) {
-    OpenInField();
-    PressCombination({VK_CONTROL, VK_MENU}, 'K');
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide("Alt Ctrl + " + SystemKeyName('K'))));
-    EXPECT_EQ(Confirm(), (HotKeyValue{MOD_CONTROL | MOD_ALT, 'K'}));
 }
 
 TEST_F(CaptureTest, ACombinationTheCatalogueHoldsIsRefused) {
@@ -239,13 +248,6 @@ TEST_F(CaptureTest, EscapeIsCapturedAndCancels) {
     PressKey(VK_ESCAPE);
     EXPECT_EQ(Result(), IDCANCEL);
     EXPECT_EQ(StateOf(Record("Tools")), before);
-}
-
-TEST_F(CaptureTest, AltWithALetterPressesTheButtonInsteadOfBeingCaptured) {
-    OpenInField();
-    PressKey(VK_F7);
-    EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, Text::AnsiToWide(SystemKeyName(VK_F7))));
-    EXPECT_EQ(Confirm(), (HotKeyValue{0, VK_F7}));
 }
 
 // Folders under the test's folder, as the shell names them.
