@@ -176,7 +176,14 @@ void CEditDlg::OnBnClickedFolder() {
 
 int CALLBACK CEditDlg::BrowseCallbackProc(HWND hwnd, UINT message, LPARAM, LPARAM data) {
     if (message == BFFM_INITIALIZED) {
-        SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, data);
+        // Wine's browser walks its tree to the path comparing item ids byte by byte, and a folder's
+        // item id holds its last-access time. Reading a folder for the first time since its content
+        // changed moves that time (Linux's relatime), so a walk that reads the path that first time
+        // stops at the folder above the changed one. By the second walk the times have settled.
+        // Windows does not use the result; sending the selection again there selects it again.
+        if (!SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, data)) {
+            SendMessageA(hwnd, BFFM_SETSELECTIONA, TRUE, data);
+        }
     }
     return 0;
 }
