@@ -72,8 +72,10 @@ endfunction()
 # vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...] [DPIS dpi...]
 #              [NO_DESKTOP])
 # A GoogleTest executable; on the Windows build its tests run under Wine through the emulator.
-# Windows tests share one display, one keyboard focus and one input queue, so they run one at a
-# time unless they say NO_DESKTOP (no windows, no focus, no input).
+# Each Windows test takes a desktop of its own for the time it runs (a ctest resource, see
+# scripts/wine-session.sh): its own display, keyboard focus, input queue, hot keys and named objects.
+# A test that shows no window, sends no input and registers nothing system-wide (no hot key, no
+# "Vantrel" mutex) says NO_DESKTOP and shares a Wine server with one other such test instead.
 # With CODE_PAGES (1252, 949) every test runs once under each ANSI code page, its name ending in
 # ".cp<number>"; with DPIS (96, 144) once at each screen resolution, ending in ".dpi<number>".
 function(vantrel_test name)
@@ -94,8 +96,12 @@ function(vantrel_test name)
         set(environment "VANTREL_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
     endif()
     set(lock "")
-    if(WIN32 AND NOT ARG_NO_DESKTOP)
-        set(lock RESOURCE_LOCK vantrel_desktop)
+    if(WIN32)
+        if(ARG_NO_DESKTOP)
+            set(lock RESOURCE_GROUPS server:1)
+        else()
+            set(lock RESOURCE_GROUPS desktop:1)
+        endif()
     endif()
     if(NOT ARG_CODE_PAGES AND NOT ARG_DPIS)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

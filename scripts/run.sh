@@ -10,6 +10,8 @@ scripts/setup.sh win
 home=${VANTREL_HOME:-$HOME/Vantrel}
 mkdir -p "$home"
 exe=$(pwd)/build/win/app/Vantrel.exe
+# One desktop is all a user needs; the test suite asks for more.
+export VANTREL_DESKTOP_COUNT=1
 
 if [ -n "${DISPLAY:-}" ]; then
     export VANTREL_DISPLAY=host

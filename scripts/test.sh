@@ -17,6 +17,5 @@ echo "== XML engine under libFuzzer (fixed number of inputs)"
 ctest --preset fuzz
 
 echo "== Windows program (under Wine)"
-# A test that drives the shared virtual desktop can lose a key to a window still settling on a
-# loaded machine; it gets one more try, and its first failure stays in the output.
-scripts/wine-session.sh build/win ctest --preset win -j "$jobs" --repeat until-pass:2
+# Each test runs once, on a desktop of its own or on a shared server (see README, "How the tests run").
+scripts/wine-session.sh build/win ctest --preset win -j "$jobs"

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Runs one Windows program in the current Wine session (see wine-session.sh); CMake uses it as the
-# emulator for every Windows test. A test may name a prefix of its own (WINEPREFIX, with the
-# VANTREL_DPI it is made for): it is made ready here, once, and the session's end stops it.
+# emulator for every Windows test. ctest names what a test was given: CTEST_RESOURCE_GROUP_0 is
+# "desktop" or "server", and CTEST_RESOURCE_GROUP_0_DESKTOP (or _SERVER) is "id:3,slots:1". A
+# program run outside a test (the listing of a test program's cases) runs on server 1.
 set -u
-: "${WINEPREFIX:?run inside scripts/wine-session.sh}"
-"$(dirname "$0")/wine-prefix.sh"
+: "${VANTREL_SESSION:?run inside scripts/wine-session.sh}"
+kind=${CTEST_RESOURCE_GROUP_0:-server}
+given=CTEST_RESOURCE_GROUP_0_${kind^^}
+id=1
+if [[ ${!given:-} =~ ^id:([0-9]+) ]]; then
+    id=${BASH_REMATCH[1]}
+fi
+place="$VANTREL_SESSION/$kind-$id"
+export WINEPREFIX="$place/prefix"
+DISPLAY=$(cat "$place/display") || exit 1
+export DISPLAY
 exec wine "$@"
