@@ -57,7 +57,6 @@ enum Failure : int {
     kFilterReplaced,
     kHandlerNotInstalled,
     kNoWriterThread,
-    kWriterThreadRan,
     kWrongThreadResult,
     kThreadNotCaught,
     kNotCaught,
@@ -216,9 +215,8 @@ int FaultOnWriterThread() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     Orvo::LogWriter::Instance()->Push(new Orvo::LOG_DATA{-1, 99, "ERROR", "of no category", now});
-    if (WaitForSingleObject(writer.Get(), 30000) != WAIT_OBJECT_0) {
-        return kWriterThreadRan;
-    }
+    // No bound of its own: a dump takes seconds under load, and the test bounds the whole run.
+    WaitForSingleObject(writer.Get(), INFINITE);
     DWORD result = 0;
     GetExitCodeThread(writer.Get(), &result);
     if (result != 1) {
@@ -255,7 +253,8 @@ int FaultOnLibraryThreads() {
     SetEvent(go.Get());
     for (const FaultingThread* thread : {&violating, &overflowing}) {
         DWORD result = 0;
-        if (WaitForSingleObject(thread->Handle(), 30000) != WAIT_OBJECT_0 ||
+        // Each dump waits for the other's, seconds apiece under load; the test bounds the run.
+        if (WaitForSingleObject(thread->Handle(), INFINITE) != WAIT_OBJECT_0 ||
             !GetExitCodeThread(thread->Handle(), &result) || result != 1) {
             return kThreadNotCaught;
         }
@@ -288,8 +287,9 @@ int TwoThreadsFail() {
     HANDLE first = CreateThread(nullptr, 0, fault, go, 0, nullptr);
     HANDLE second = CreateThread(nullptr, 0, fault, go, 0, nullptr);
     SetEvent(go);
-    WaitForSingleObject(first, 30000);
-    WaitForSingleObject(second, 30000);
+    // The crash path ends the process once both dumps are written; until then the main thread waits.
+    WaitForSingleObject(first, INFINITE);
+    WaitForSingleObject(second, INFINITE);
     return 0;
 }
 

@@ -127,6 +127,7 @@ public:
             exitCode = process.WaitForExit(endsWithin);
         }
         ended = Now();
+        endedByFileClock = fs::file_time_type::clock::now();
     }
 
     std::optional<DWORD> ExitCode() const { return exitCode; }
@@ -194,6 +195,8 @@ public:
     const fs::path& Directory() const { return directory; }
     ULONGLONG Started() const { return started; }
     ULONGLONG Ended() const { return ended; }
+    // When the run ended, on the clock of the files' times.
+    fs::file_time_type EndedByFileClock() const { return endedByFileClock; }
 
 private:
     gui::TempFolder folder;
@@ -201,6 +204,7 @@ private:
     std::optional<DWORD> exitCode;
     ULONGLONG started = 0;
     ULONGLONG ended = 0;
+    fs::file_time_type endedByFileClock;
 };
 
 std::size_t Count(const std::vector<std::string>& records, const std::string& text) {
@@ -354,13 +358,16 @@ TEST(DebugHelpLibrary, BesideTheProgramButNoLibraryIsNotFound) {
 }
 
 // Reading the text faults inside the crash path, after the dump: the thread meets the filter a second
-// time, gets no second dump, and does not wait for itself before the process ends.
+// time, gets no second dump, and does not wait for itself before the process ends. Waiting for
+// itself would hold the process for the 30 s a thread gives the others' dumps, counted from the
+// dump's end, which is where the time is measured: the dump alone can take that long under load.
 TEST(FaultWhileDumping, EndsTheProcessWithoutASecondDump) {
-    constexpr gui::Timeout kShorterThanWaitingForItself = 30s;
-    const HelperRun run(L"raise E0000001 3 unreadable", {}, kShorterThanWaitingForItself);
+    constexpr auto kWaitingForItself = 30s;
+    const HelperRun run(L"raise E0000001 3 unreadable");
     ASSERT_TRUE(run.ExitCode().has_value());
     EXPECT_EQ(*run.ExitCode(), kAccessViolation);
-    EXPECT_EQ(run.Dumps().size(), 1u);
+    ASSERT_EQ(run.Dumps().size(), 1u);
+    EXPECT_LT(run.EndedByFileClock() - fs::last_write_time(run.Dumps().front().path), kWaitingForItself);
     EXPECT_EQ(Count(run.Records("alaram"), kWriteMiniDump), 2u);
     EXPECT_TRUE(run.Records("error").empty());
 }
