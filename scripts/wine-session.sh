@@ -68,6 +68,8 @@ teardown() {
 # A session that was killed leaves its desktops behind: stop and remove them first.
 teardown
 trap teardown EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The template is made once (scripts/wine-prefix.sh), then left alone: its server is stopped before
 # it is copied.
@@ -139,6 +141,29 @@ for pid in "${pids[@]}"; do
     wait "$pid"
 done
 
+# Each desktop's own process (explorer) starts with the first program that needs the desktop
+# window, inherits that program's output streams, and ends about a second after the desktop's last
+# program: every test that started it held ctest's pipes, and so its own end, a second longer. A
+# console program that waits on its input for the whole session keeps every desktop open, and the
+# desktop process is started here with its streams closed. Closing the session's end of the pipe
+# (descriptor 9, with the script) ends those programs.
+mkfifo "$session/keeper"
+pids=()
+for dir in "$session"/*/; do
+    (
+        export WINEPREFIX="$dir/prefix"
+        DISPLAY=$(cat "$dir/display")
+        export DISPLAY
+        wine cmd <"$session/keeper" >/dev/null 2>&1 8>&- &
+        wine rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 8>&-
+    ) &
+    pids+=($!)
+done
+exec 9>"$session/keeper"
+for pid in "${pids[@]}"; do
+    wait "$pid"
+done
+
 resources() { # TYPE SLOTS
     local i
     echo "\"$1\": ["
@@ -162,6 +187,6 @@ DISPLAY=$(cat "$session/desktop-1/display")
 export DISPLAY
 
 set +e
-"$@" 8>&-
+"$@" 8>&- 9>&-
 rc=$?
 exit $rc
