@@ -9,6 +9,26 @@ namespace {
 
 constexpr Timeout kPollInterval = 20ms;
 
+// What driving Wine needs beyond waiting for what the test can see, in one place.
+//
+// Whenever the X pointer enters another window, or the X input focus moves, the X server reports the
+// keyboard as it knows it, and Wine makes that its own: every key pressed through SendInput since is
+// released, whenever the report is handled. A modifier held across such a move and seen released
+// shows that the report has come and gone, so that keys pressed after it stay down. Right Ctrl:
+// programs under test take a lone modifier for nothing.
+constexpr WORD kKeyboardReportProbe = VK_RCONTROL;
+// How long the report may take when one is due; past it, the move is taken as one that brought none.
+constexpr Timeout kKeyboardReportBound = 2s;
+// A window that is the foreground already may still have the report of its own activation to come,
+// or none: the report is given this long.
+constexpr Timeout kOwnActivationReportBound = 100ms;
+// Programs read modifiers with GetAsyncKeyState when they handle a key's message, so keys and
+// buttons are sent at a typist's pace: the modifier state they read is the one of that key.
+constexpr Timeout kInputPace = 15ms;
+
+// Holds the probe, does what may bring a keyboard report, and waits for the report to release it.
+template <typename Action> void AwaitingKeyboardReport(Action action, Timeout bound = kKeyboardReportBound);
+
 void PumpMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -46,8 +66,7 @@ void SendKey(WORD vk, bool up) {
         break;
     }
     SendInput(1, &input, sizeof input);
-    // Give the target's input queue a moment, as a typing user would.
-    std::this_thread::sleep_for(15ms);
+    std::this_thread::sleep_for(kInputPace);
 }
 
 void SendMouse(DWORD flags) {
@@ -55,7 +74,15 @@ void SendMouse(DWORD flags) {
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
     SendInput(1, &input, sizeof input);
-    std::this_thread::sleep_for(15ms);
+    std::this_thread::sleep_for(kInputPace);
+}
+
+template <typename Action> void AwaitingKeyboardReport(Action action, Timeout bound) {
+    SendKey(kKeyboardReportProbe, false);
+    action();
+    if (!WaitUntil([] { return (GetAsyncKeyState(kKeyboardReportProbe) & 0x8000) == 0; }, bound)) {
+        SendKey(kKeyboardReportProbe, true);
+    }
 }
 
 struct WindowQuery {
@@ -263,21 +290,32 @@ std::vector<std::wstring> ListBoxItems(HWND listBox) {
 }
 
 bool Activate(HWND window) {
-    SetForegroundWindow(window);
-    // Foreground alone is not enough: keys go to the thread's focus, which the window's own thread
-    // sets once it has handled its activation.
-    const bool active = WaitUntil(
-        [&] {
-            GUITHREADINFO info{};
-            info.cbSize = sizeof info;
-            return GetForegroundWindow() == window &&
-                   GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
-                   info.hwndActive == window && (info.hwndFocus == window || IsChild(window, info.hwndFocus));
-        },
-        5s);
-    // Wine then moves the X input focus, and the focus event that comes back resets the keyboard
-    // state to the X server's, releasing modifiers pressed since: let it arrive before any key.
-    std::this_thread::sleep_for(100ms);
+    // GetAsyncKeyState also tells a key pressed since the previous query, by anyone on the desktop:
+    // the presses of earlier input, this test's or an earlier test's, are queried away here, so that
+    // a program reading modifiers sees only the keys pressed from now on.
+    for (int vk = 1; vk < 256; ++vk) {
+        GetAsyncKeyState(vk);
+    }
+    const auto activate = [&] {
+        SetForegroundWindow(window);
+        // Foreground alone is not enough: keys go to the thread's focus, which the window's own
+        // thread sets once it has handled its activation.
+        return WaitUntil(
+            [&] {
+                GUITHREADINFO info{};
+                info.cbSize = sizeof info;
+                return GetForegroundWindow() == window &&
+                       GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+                       info.hwndActive == window &&
+                       (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+            },
+            5s);
+    };
+    // Wine moves the X input focus along, which brings a keyboard report.
+    bool active = false;
+    AwaitingKeyboardReport([&] { active = activate(); }, GetForegroundWindow() == window
+                                                             ? kOwnActivationReportBound
+                                                             : kKeyboardReportBound);
     return active;
 }
 
@@ -312,9 +350,18 @@ void TypeText(const std::wstring& text) {
             inputs[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
         }
         SendInput(2, inputs, sizeof(INPUT));
-        std::this_thread::sleep_for(15ms);
+        std::this_thread::sleep_for(kInputPace);
     }
 }
+
+namespace {
+
+HWND TopLevelAt(POINT screen) {
+    HWND window = WindowFromPoint(screen);
+    return window ? GetAncestor(window, GA_ROOT) : nullptr;
+}
+
+} // namespace
 
 void MoveMouse(POINT screen) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
@@ -324,8 +371,16 @@ void MoveMouse(POINT screen) {
     input.mi.dx = MulDiv(screen.x, 65535, width - 1);
     input.mi.dy = MulDiv(screen.y, 65535, height - 1);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
-    std::this_thread::sleep_for(15ms);
+    POINT from{};
+    GetCursorPos(&from);
+    const auto move = [&] { SendInput(1, &input, sizeof input); };
+    // Wine moves the X pointer along; entering another top-level window brings a keyboard report.
+    if (TopLevelAt(from) != TopLevelAt(screen)) {
+        AwaitingKeyboardReport(move);
+    } else {
+        move();
+        std::this_thread::sleep_for(kInputPace);
+    }
 }
 
 void Click(POINT screen, bool right) {
