@@ -14,7 +14,7 @@ echo "== portable core (native, ASan + UBSan)"
 ctest --preset host -j "$jobs"
 
 echo "== XML engine under libFuzzer (fixed number of inputs)"
-ctest --preset fuzz
+ctest --preset fuzz -j "$jobs"
 
 echo "== Windows program (under Wine)"
 # Each test runs once, on a desktop of its own or on a shared server (see README, "How the tests run").
