@@ -59,18 +59,13 @@ function(vantrel_code_page_environment codePage out)
 endfunction()
 
 # The process environment that gives a Windows test the screen resolution: Wine reads it from the
-# prefix at the start of each process, so another resolution runs in a prefix of its own, made with
-# it (scripts/wine-prefix.sh) beside the session's.
+# prefix at the start of each process, and scripts/wine-exec.sh sets the test's desktop to it.
 function(vantrel_dpi_environment dpi out)
-    set(environment "VANTREL_DPI=${dpi}")
-    if(NOT dpi EQUAL 96)
-        list(APPEND environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-dpi${dpi}")
-    endif()
-    set(${out} "${environment}" PARENT_SCOPE)
+    set(${out} "VANTREL_DPI=${dpi}" PARENT_SCOPE)
 endfunction()
 
 # vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...] [DPIS dpi...]
-#              [NO_DESKTOP])
+#              [NO_DESKTOP] [SLOW])
 # A GoogleTest executable; on the Windows build its tests run under Wine through the emulator.
 # Each Windows test takes a desktop of its own for the time it runs (a ctest resource, see
 # scripts/wine-session.sh): its own display, keyboard focus, input queue, hot keys and named objects.
@@ -78,8 +73,10 @@ endfunction()
 # "Vantrel" mutex) says NO_DESKTOP and shares a Wine server with one other such test instead.
 # With CODE_PAGES (1252, 949) every test runs once under each ANSI code page, its name ending in
 # ".cp<number>"; with DPIS (96, 144) once at each screen resolution, ending in ".dpi<number>".
+# SLOW tests (seconds each, as a crash's dump under Wine) start before the others, so that a run
+# does not end waiting for them; ctest learns the real costs from the first run.
 function(vantrel_test name)
-    cmake_parse_arguments(ARG "NO_DESKTOP" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES;DPIS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DESKTOP;SLOW" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES;DPIS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -95,17 +92,20 @@ function(vantrel_test name)
         # Wine sees the Linux file system as drive Z:.
         set(environment "VANTREL_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
     endif()
-    set(lock "")
+    set(properties "")
+    if(ARG_SLOW)
+        set(properties COST 100)
+    endif()
     if(WIN32)
         if(ARG_NO_DESKTOP)
-            set(lock RESOURCE_GROUPS server:1)
+            list(APPEND properties RESOURCE_GROUPS server:1)
         else()
-            set(lock RESOURCE_GROUPS desktop:1)
+            list(APPEND properties RESOURCE_GROUPS desktop:1)
         endif()
     endif()
     if(NOT ARG_CODE_PAGES AND NOT ARG_DPIS)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                             PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" ${lock})
+                             PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" ${properties})
         return()
     endif()
     # "-" stands for an axis the test does not vary.
@@ -139,7 +139,7 @@ function(vantrel_test name)
             set(testList ${variant}_TESTS)
             gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                                  TEST_SUFFIX "${suffix}" TEST_LIST ${testList}
-                                 PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${lock})
+                                 PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
             # The discovery passes a property's list value on as separate words, so the environment
             # (a list) is given to the discovered tests by a script of its own that runs after it.
             set(script ${CMAKE_CURRENT_BINARY_DIR}/${variant}_environment.cmake)

@@ -15,4 +15,7 @@ place="$VANTREL_SESSION/$kind-$id"
 export WINEPREFIX="$place/prefix"
 DISPLAY=$(cat "$place/display") || exit 1
 export DISPLAY
+# Each place works in a folder of its own: programs write their Log folder into the current one,
+# and the window handles in those records repeat from one Wine server to the next.
+mkdir -p "$place/work" && cd "$place/work" || exit 1
 exec wine "$@"

@@ -20,8 +20,8 @@ constexpr WORD kKeyboardReportProbe = VK_RCONTROL;
 // How long the report may take when one is due; past it, the move is taken as one that brought none.
 constexpr Timeout kKeyboardReportBound = 2s;
 // A window that is the foreground already may still have the report of its own activation to come,
-// or none: the report is given this long.
-constexpr Timeout kOwnActivationReportBound = 100ms;
+// or none: the report is given this long (a loaded machine has taken over 100 ms).
+constexpr Timeout kOwnActivationReportBound = 500ms;
 // Programs read modifiers with GetAsyncKeyState when they handle a key's message, so keys and
 // buttons are sent at a typist's pace: the modifier state they read is the one of that key.
 constexpr Timeout kInputPace = 15ms;
@@ -299,12 +299,16 @@ bool Activate(HWND window) {
     const auto activate = [&] {
         SetForegroundWindow(window);
         // Foreground alone is not enough: keys go to the thread's focus, which the window's own
-        // thread sets once it has handled its activation.
+        // thread sets once it has handled its activation. The activation first gives the focus to
+        // the window itself and a dialog then hands it to its control: a message the thread
+        // answers after that shows the handing over is done.
         return WaitUntil(
             [&] {
                 GUITHREADINFO info{};
                 info.cbSize = sizeof info;
+                DWORD_PTR answer = 0;
                 return GetForegroundWindow() == window &&
+                       SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer) &&
                        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
                        info.hwndActive == window &&
                        (info.hwndFocus == window || IsChild(window, info.hwndFocus));
