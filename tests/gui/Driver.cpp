@@ -22,6 +22,8 @@ constexpr Timeout kKeyboardReportBound = 2s;
 // A window that is the foreground already may still have the report of its own activation to come,
 // or none: the report is given this long (a loaded machine has taken over 100 ms).
 constexpr Timeout kOwnActivationReportBound = 500ms;
+// After a report, how long no further one must come for the change to be taken as settled.
+constexpr Timeout kNoFurtherReport = 100ms;
 // Programs read modifiers with GetAsyncKeyState when they handle a key's message, so keys and
 // buttons are sent at a typist's pace: the modifier state they read is the one of that key.
 constexpr Timeout kInputPace = 15ms;
@@ -78,10 +80,23 @@ void SendMouse(DWORD flags) {
 }
 
 template <typename Action> void AwaitingKeyboardReport(Action action, Timeout bound) {
+    const auto released = [](Timeout within) {
+        return WaitUntil([] { return (GetAsyncKeyState(kKeyboardReportProbe) & 0x8000) == 0; }, within);
+    };
     SendKey(kKeyboardReportProbe, false);
     action();
-    if (!WaitUntil([] { return (GetAsyncKeyState(kKeyboardReportProbe) & 0x8000) == 0; }, bound)) {
+    if (!released(bound)) {
         SendKey(kKeyboardReportProbe, true);
+        return;
+    }
+    // One change can bring two reports (a window shown under the pointer, then given the focus):
+    // the reports are over once the probe stays down for a while.
+    for (;;) {
+        SendKey(kKeyboardReportProbe, false);
+        if (!released(kNoFurtherReport)) {
+            SendKey(kKeyboardReportProbe, true);
+            return;
+        }
     }
 }
 
@@ -378,8 +393,9 @@ void MoveMouse(POINT screen) {
     POINT from{};
     GetCursorPos(&from);
     const auto move = [&] { SendInput(1, &input, sizeof input); };
-    // Wine moves the X pointer along; entering another top-level window brings a keyboard report.
-    if (TopLevelAt(from) != TopLevelAt(screen)) {
+    // Wine moves the X pointer along; entering another of its windows brings a keyboard report.
+    const HWND target = TopLevelAt(screen);
+    if (target != TopLevelAt(from) && target != GetDesktopWindow()) {
         AwaitingKeyboardReport(move);
     } else {
         move();
