@@ -73,7 +73,7 @@ trap 'exit 143' TERM
 
 # The template is made once (scripts/wine-prefix.sh), then left alone: its server is stopped before
 # it is copied.
-WINEPREFIX="$template" "$(dirname "$0")/wine-prefix.sh" 8>&- || true
+WINEPREFIX="$template" VANTREL_DPI=96 "$(dirname "$0")/wine-prefix.sh" 8>&- || true
 WINEPREFIX="$template" wineserver -k >/dev/null 2>&1 || true
 WINEPREFIX="$template" wineserver -w >/dev/null 2>&1 || true
 
@@ -185,6 +185,12 @@ export VANTREL_SESSION="$session"
 export WINEPREFIX="$session/desktop-1/prefix"
 DISPLAY=$(cat "$session/desktop-1/display")
 export DISPLAY
+# A plain command gets the screen resolution VANTREL_DPI asks for (default 96), as a test does.
+if [ "${VANTREL_DPI:-96}" != 96 ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$VANTREL_DPI" /f \
+        </dev/null >/dev/null 2>&1 8>&- 9>&-
+    echo "$VANTREL_DPI" >"$session/desktop-1/dpi"
+fi
 
 set +e
 "$@" 8>&- 9>&-
