@@ -43,8 +43,9 @@ TEST(HeldHotKey, IsShownAsBusyAndWorksOnceTheOtherProgramHasGoneAndVantrelIsActi
     Workspace workspace;
     const HotKeyValue held{MOD_CONTROL | MOD_ALT, 'J'};
     const HotKeyValue working{MOD_CONTROL | MOD_ALT, 'K'};
-    workspace.WriteCatalogue({ShortCutElement("Held", Ansi(workspace.Recorder().wstring()), "held", "3|74"),
-                              ShortCutElement("Working", "C:\\working.exe", "", "3|75")});
+    workspace.WriteCatalogue(
+        {ShortCutElement("Held", Text::WideToAnsi(workspace.Recorder().wstring()), "held", "3|74"),
+         ShortCutElement("Working", "C:\\working.exe", "", "3|75")});
     HotKeyHolder other(held, workspace.Folder());
     ASSERT_TRUE(other.Holds());
 

@@ -19,7 +19,7 @@ using namespace app_test;
 using namespace std::chrono_literals;
 
 std::string Path(const std::filesystem::path& path) {
-    return Ansi(path.wstring());
+    return Text::WideToAnsi(path.wstring());
 }
 
 // The dialog's base units, read off its client area: the template is 329 x 115 dialog units, and
