@@ -66,12 +66,30 @@ int SystemToUtf16(unsigned codePage, const char* bytes, int length, char16_t* un
 
 } // namespace
 
-int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
-              bool* usedDefault) {
+int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room, bool* usedDefault,
+              bool* inexact) {
+    codePage = Resolved(codePage);
+    const auto* wide = reinterpret_cast<const wchar_t*>(units);
+    if (inexact != nullptr) {
+        if (!CanReportDefaultUse(codePage)) {
+            return 0;
+        }
+        // Without best fit the used-default flag tells whether every character was written as itself;
+        // when it was, this is the very text the plain conversion gives, and one conversion does.
+        BOOL unmatched = FALSE;
+        const int exact = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, length, bytes, room,
+                                              nullptr, &unmatched);
+        *inexact = exact == 0 || unmatched != FALSE;
+        if (!*inexact) {
+            if (usedDefault != nullptr) {
+                *usedDefault = false;
+            }
+            return exact;
+        }
+    }
     BOOL used = FALSE;
-    const int written =
-        WideCharToMultiByte(Resolved(codePage), 0, reinterpret_cast<const wchar_t*>(units), length, bytes,
-                            room, nullptr, usedDefault != nullptr ? &used : nullptr);
+    const int written = WideCharToMultiByte(codePage, 0, wide, length, bytes, room, nullptr,
+                                            usedDefault != nullptr ? &used : nullptr);
     if (usedDefault != nullptr) {
         *usedDefault = used != FALSE;
     }
@@ -116,13 +134,13 @@ int SystemToUtf16(unsigned codePage, const char* bytes, int length, char16_t* un
 
 } // namespace
 
-int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
-              bool* usedDefault) {
+int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room, bool* usedDefault,
+              bool* inexact) {
     codePage = Resolved(codePage);
-    if (usedDefault != nullptr && !CanReportDefaultUse(codePage)) {
+    if ((usedDefault != nullptr || inexact != nullptr) && !CanReportDefaultUse(codePage)) {
         return 0; // as the system does: it rejects the question for these code pages
     }
-    return Host::FromUtf16(codePage, units, length, bytes, room, usedDefault);
+    return Host::FromUtf16(codePage, units, length, bytes, room, usedDefault, inexact);
 }
 
 #endif

@@ -34,9 +34,11 @@ int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, i
             bool* replaced = nullptr);
 
 // UTF-16 → multibyte text. A character the code page lacks becomes a similar one when the system
-// knows one ("best fit"), else '?'; usedDefault, when given, tells whether '?' was needed.
+// knows one ("best fit"), else '?'; usedDefault, when given, tells whether '?' was needed; inexact,
+// when given, whether any character was not written as itself (a similar one or '?'), so that the
+// text would not read back the same. Either may only be asked where CanReportDefaultUse.
 int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
-              bool* usedDefault = nullptr);
+              bool* usedDefault = nullptr, bool* inexact = nullptr);
 
 #ifdef _WIN32
 // Text of the ANSI code page as the wide string that the system's wide calls take.

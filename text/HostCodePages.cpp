@@ -387,11 +387,12 @@ std::uint16_t BestFitBytes(const Table& table, char16_t unit) {
 }
 
 void EncodeTable(const Table& table, const char16_t* units, int length, Output<char>& output,
-                 bool& usedDefault) {
+                 bool& usedDefault, bool& inexact) {
     for (int i = 0; i < length; ++i) {
         std::uint16_t code = table.bytesOf[units[i]];
         if (code == kNoBytes) {
             code = BestFitBytes(table, units[i]);
+            inexact = true;
         }
         if (code == kNoBytes) {
             code = '?';
@@ -444,8 +445,8 @@ int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, i
     return strict && replaced ? 0 : output.Result();
 }
 
-int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room,
-              bool* usedDefault) {
+int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes, int room, bool* usedDefault,
+              bool* inexact) {
     if (!ValidArguments(units, length, bytes, room)) {
         return 0;
     }
@@ -459,9 +460,13 @@ int FromUtf16(unsigned codePage, const char16_t* units, int length, char* bytes,
         return 0;
     }
     bool used = false;
-    EncodeTable(*table, units, length, output, used);
+    bool notItself = false;
+    EncodeTable(*table, units, length, output, used, notItself);
     if (usedDefault != nullptr) {
         *usedDefault = used;
+    }
+    if (inexact != nullptr) {
+        *inexact = notItself;
     }
     return output.Result();
 }

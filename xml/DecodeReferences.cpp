@@ -40,8 +40,9 @@ std::optional<std::uint32_t> ReferencedCodePoint(std::string_view folded) {
     return codePoint;
 }
 
-// The code point in the ANSI code page, or nothing when it has no equivalent there.
-bool AppendInAnsi(std::uint32_t codePoint, std::string& out) {
+// The code point in the ANSI code page, or nothing when it has no equivalent there. inexact, when
+// given, tells whether what was appended is only a similar character (best fit).
+bool AppendInAnsi(std::uint32_t codePoint, std::string& out, bool* inexact) {
     if (codePoint == 0) {
         return false;
     }
@@ -54,8 +55,8 @@ bool AppendInAnsi(std::uint32_t codePoint, std::string& out) {
     }
     char bytes[5];
     bool usedDefault = false;
-    const int written =
-        Text::FromUtf16(0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes, &usedDefault);
+    const int written = Text::FromUtf16(0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes,
+                                        &usedDefault, inexact);
     if (usedDefault || written <= 0) {
         return false;
     }
@@ -77,8 +78,9 @@ char MarkupCharacter(std::string_view folded) {
 }
 
 // The reference at raw[pos] ("&"), appended decoded to out; the bytes it took, or 0 when it is not a
-// reference of a character the ANSI code page has.
-std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& out) {
+// reference of a character the ANSI code page has. inexact as for AppendInAnsi.
+std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& out,
+                            bool* inexact = nullptr) {
     char folded[MaxReferenceName];
     std::size_t length = 0;
     std::size_t at = pos + 1;
@@ -100,7 +102,7 @@ std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& 
                 out.push_back(static_cast<char>(*codePoint));
                 return at + 1 - pos;
             }
-            return AppendInAnsi(*codePoint, out) ? at + 1 - pos : 0;
+            return AppendInAnsi(*codePoint, out, inexact) ? at + 1 - pos : 0;
         }
         if (b >= 0x80 || length == MaxReferenceName) {
             return 0;
@@ -131,6 +133,20 @@ void AppendKeepingSpace(std::string_view raw, const CharScan::LeadBytes& lead, s
 }
 
 } // namespace
+
+bool XmlDoc::RefersToApproximatedCharacter(std::string_view text) {
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
+    std::string decoded;
+    for (std::size_t amp = CharScan::FindByte(text, 0, '&', lead); amp < text.size();
+         amp = CharScan::FindByte(text, amp + 1, '&', lead)) {
+        bool inexact = false;
+        decoded.clear();
+        if (AppendReference(text, amp, decoded, &inexact) > 0 && inexact) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string XmlDoc::DecodeReferences(std::string_view raw, std::uint32_t flags) {
     std::string out;

@@ -171,6 +171,7 @@ bool XmlFile::ReadConverted(std::string& text) {
             failed = converted.length == 0;
             total.length += converted.length;
             total.usedDefault = total.usedDefault || converted.usedDefault;
+            total.inexact = total.inexact || converted.inexact;
         }
         piece.erase(0, cut);
     }
@@ -211,8 +212,10 @@ Encoding::Converted XmlFile::AppendConverted(std::string& text, std::string_view
 
 void XmlFile::TellConverted(const Encoding::Converted& converted) {
     Entry("converted_to", "", ReportBits::Encoding | ReportBits::Length, converted.length);
+    // A best fit keeps the report as it was (the text reads as near as it can) but is no text as it
+    // stands either.
+    altered = altered || converted.usedDefault || converted.inexact;
     if (converted.usedDefault) {
-        altered = true;
         Entry("conversion_loss");
     }
 }
@@ -368,7 +371,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
     }
     xml.flags &= ~kStreamFlags;
     m_flags = xml.flags;
-    m_loadAltered = xml.altered;
+    m_loadAltered = xml.altered || RefersToApproximatedCharacter(m_text);
     m_report += xml.report;
     Parse();
     return ParseSucceeded();

@@ -140,9 +140,11 @@ int Utf8ToUtf32(const void* source, int bytes, void* out, int room) {
 
 Converted FromUtf16(int toCodePage, const void* source, int units, void* out, int room) {
     Converted result;
-    bool* ask = Text::CanReportDefaultUse(static_cast<unsigned>(toCodePage)) ? &result.usedDefault : nullptr;
-    result.length = Text::FromUtf16(static_cast<unsigned>(toCodePage), static_cast<const char16_t*>(source),
-                                    units, static_cast<char*>(out), out == nullptr ? 0 : room, ask);
+    const bool canAsk = Text::CanReportDefaultUse(static_cast<unsigned>(toCodePage));
+    result.length =
+        Text::FromUtf16(static_cast<unsigned>(toCodePage), static_cast<const char16_t*>(source), units,
+                        static_cast<char*>(out), out == nullptr ? 0 : room,
+                        canAsk ? &result.usedDefault : nullptr, canAsk ? &result.inexact : nullptr);
     return result;
 }
 
@@ -201,6 +203,7 @@ public:
         std::uint8_t pieceLength = 0; // 0: empty entry
         std::uint8_t length = 0;
         bool usedDefault = false;
+        bool inexact = false;
         char bytes[MaxResult];
     };
 
@@ -269,6 +272,7 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
                 }
                 result.length += entry.length;
                 result.usedDefault = result.usedDefault || entry.usedDefault;
+                result.inexact = result.inexact || entry.inexact;
                 i = end;
                 continue;
             }
@@ -308,10 +312,12 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
                 remembered->pieceLength = static_cast<std::uint8_t>(pieceLength);
                 remembered->length = static_cast<std::uint8_t>(piece.length);
                 remembered->usedDefault = replaced || piece.usedDefault;
+                remembered->inexact = piece.inexact;
             }
         }
         result.length += piece.length;
         result.usedDefault = result.usedDefault || replaced || piece.usedDefault;
+        result.inexact = result.inexact || piece.inexact;
         i = end;
     }
     return result;

@@ -12,6 +12,10 @@ struct Converted {
     // A character had no equivalent, or bytes could not be decoded, and the default character stands
     // for them: the text does not convert back to the source.
     bool usedDefault = false;
+    // A character the target lacks was written as a similar one ("best fit", é as e), or usedDefault:
+    // the text reads as near as the target allows but does not convert back to the source. Asked only
+    // where the system can tell (see Text::CanReportDefaultUse).
+    bool inexact = false;
 };
 
 // Bytes in one unit of text in the encoding: 2 for UTF-16, 4 for 32-bit units, else 1.

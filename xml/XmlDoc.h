@@ -107,8 +107,9 @@ public:
     bool LoadFromFile(const char* path);
     // Whether the last LoadFromFile had to change the file's text to hold it: zero bytes removed, or
     // a character its conversion replaced (bytes the file's encoding cannot decode, invalid UTF-8, a
-    // character the ANSI code page lacks). False after a load that kept the text as it stands, and
-    // before any load.
+    // character the ANSI code page lacks, also one written as a similar one, and a reference that
+    // reads as such a similar one). False after a load that kept the text as it stands, and before
+    // any load.
     bool LoadAlteredText() const { return m_loadAltered; }
 
     // Writing.
@@ -138,6 +139,9 @@ private:
                          AttributeHead head, std::string_view name, std::string_view value,
                          bool keepReferences);
     void ShiftAfterChange(ElementIndex element, std::int64_t delta, bool ownChildrenMove);
+    // Whether the text holds a reference that reads as a character the ANSI code page has only a
+    // similar one of (&#233; as e under 949): reading it changes the file's text.
+    static bool RefersToApproximatedCharacter(std::string_view text);
 
     std::string m_text;
     std::string m_report;

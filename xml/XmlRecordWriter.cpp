@@ -18,12 +18,13 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 constexpr std::size_t kUtf8BytesPerByte = 3;
 
 // Text in the ANSI code page, in UTF-8, written into buffer (which only ever grows); empty on failure.
-// lossless becomes false when bytes that are no character of the code page had to be replaced.
+// lossless becomes false when bytes that are no character of the code page had to be replaced, or a
+// character was written as a similar one.
 std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& lossless) {
     buffer.resize(std::max(buffer.size(), text.size() * kUtf8BytesPerByte));
     const auto written = Encoding::ConvertText("", "UTF-8", text.data(), static_cast<int>(text.size()),
                                                buffer.data(), static_cast<int>(buffer.size()));
-    lossless = lossless && !written.usedDefault;
+    lossless = lossless && !written.usedDefault && !written.inexact;
     return std::string_view(buffer).substr(0, static_cast<std::size_t>(written.length));
 }
 

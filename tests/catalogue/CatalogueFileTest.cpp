@@ -420,6 +420,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "<ShortCutList><ShortCut Path=\"C:\\1.exe\" Name=\"Twice\"/>"
                         "<ShortCut Path=\"C:\\2.exe\" Name=\"Twice\"/></ShortCutList>",
                     true, true},
+        // 949 lacks é: the system writes e for it without a word (best fit), the list shows "Cafe" and
+        // the file's "Café" would be gone with the first save.
+        AlteredFile{"ACharacterWrittenAsASimilarOne",
+                    std::string(kDeclaration) +
+                        "<ShortCutList><ShortCut Path=\"C:\\cafe.exe\" Name=\"Caf\xC3\xA9\"/></ShortCutList>",
+                    false, true},
+        AlteredFile{"AReferenceReadAsASimilarCharacter",
+                    std::string(kDeclaration) +
+                        "<ShortCutList><ShortCut Path=\"C:\\cafe.exe\" Name=\"Caf&#233;\"/></ShortCutList>",
+                    false, true},
         AlteredFile{"KeptAsItStands", EucKrFile("<ShortCut Path=\"C:\\p.exe\" Name=\"Plain\"/>\r\n"), false,
                     false}),
     [](const testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.name); });

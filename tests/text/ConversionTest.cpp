@@ -20,6 +20,7 @@ std::u16string Decode(unsigned codePage, const std::string& bytes) {
 struct Encoded {
     std::string bytes;
     bool usedDefault = false;
+    bool inexact = false;
 };
 
 Encoded Encode(unsigned codePage, const std::u16string& units) {
@@ -30,6 +31,19 @@ Encoded Encode(unsigned codePage, const std::u16string& units) {
     if (needed > 0) {
         bool* ask = Text::CanReportDefaultUse(codePage) ? &result.usedDefault : nullptr;
         EXPECT_EQ(Text::FromUtf16(codePage, units.data(), length, result.bytes.data(), needed, ask), needed);
+    }
+    if (needed > 0 && Text::CanReportDefaultUse(codePage)) {
+        // Asking whether every character was written as itself gives the same text and the same count.
+        bool counted = false;
+        EXPECT_EQ(Text::FromUtf16(codePage, units.data(), length, nullptr, 0, nullptr, &counted), needed);
+        std::string asked(static_cast<std::size_t>(needed), '\0');
+        bool used = false;
+        EXPECT_EQ(
+            Text::FromUtf16(codePage, units.data(), length, asked.data(), needed, &used, &result.inexact),
+            needed);
+        EXPECT_EQ(asked, result.bytes) << "code page " << codePage;
+        EXPECT_EQ(used, result.usedDefault) << "code page " << codePage;
+        EXPECT_EQ(counted, result.inexact) << "code page " << codePage << ", counting";
     }
     return result;
 }
@@ -85,45 +99,50 @@ struct EncodeCase {
     std::u16string units;
     std::string bytes;
     bool usedDefault;
+    bool inexact; // a character written as a similar one (best fit) or as '?'; not asked for 65001
 };
 
 const EncodeCase kEncodeCases[] = {
-    {1252, u"\u00E9\u20AC\u0081", "\xE9\x80\x81", false},
-    {1252, u"\u0100\uFF46", "Af", false}, // best fit, not reported
-    {1252, u"\u4E00", "?", true},
-    {1252, u"\u0080", "?", true},
-    {1252, u"\U0001F600", "??", true},
-    {1252, u"\xD800", "?", true},
-    {20127, u"\u00E9\u00C5", "eA", false},
-    {20127, u"\u20AC", "?", true},
+    {1252, u"\u00E9\u20AC\u0081", "\xE9\x80\x81", false, false},
+    {1252, u"\u0100\uFF46", "Af", false, true}, // best fit, not reported
+    {1252, u"\u4E00", "?", true, true},
+    {1252, u"\u0080", "?", true, true},
+    {1252, u"\U0001F600", "??", true, true},
+    {1252, u"\xD800", "?", true, true},
+    {20127, u"\u00E9\u00C5", "eA", false, true},
+    {20127, u"\u20AC", "?", true, true},
     {28591, u"\u0080\u0100",
      "\x80"
      "A",
-     false},
+     false, true},
     {932, u"\u4E00\u0080\u00E9",
      "\x88\xEA\x80"
      "e",
-     false},
-    {932, u"\u0100", "?", true},
-    {936, u"\u00E9\u20AC", "\xA8\xA6\x80", false},
-    {936, u"\u00C5", "?", true},
+     false, true},
+    {932, u"\u0100", "?", true, true},
+    {936, u"\u00E9\u20AC", "\xA8\xA6\x80", false, false},
+    {936, u"\u00C5", "?", true, true},
     {949, u"\uB620\uF8F7\u00E9\u00C5",
      "\x8C\x63\xFF"
      "eA",
-     false},
-    {949, u"\u0100", "?", true},
+     false, true},
+    {949, u"\u0100", "?", true, true},
+    {949, u"\uAC00A",
+     "\xB0\xA1"
+     "A",
+     false, false},
     {950, u"\u4E00\u20AC\u00C5",
      "\xA4\x40\xA3\xE1"
      "A",
-     false},
-    {65001, u"\U0001F600", "\xF0\x9F\x98\x80", false},
-    {65001, u"\xD800", "\xEF\xBF\xBD", false},
+     false, true},
+    {65001, u"\U0001F600", "\xF0\x9F\x98\x80", false, false},
+    {65001, u"\xD800", "\xEF\xBF\xBD", false, false},
     {65001,
      u"\xDC00"
      "A",
      "\xEF\xBF\xBD"
      "A",
-     false},
+     false, false},
 };
 
 struct ReplacedCase {
@@ -173,6 +192,7 @@ TEST(ConversionTest, EncodesAsTheSystemDoes) {
         const Encoded result = Encode(c.codePage, c.units);
         EXPECT_EQ(result.bytes, c.bytes) << "code page " << c.codePage;
         EXPECT_EQ(result.usedDefault, c.usedDefault) << "code page " << c.codePage;
+        EXPECT_EQ(result.inexact, c.inexact) << "code page " << c.codePage;
     }
 }
 

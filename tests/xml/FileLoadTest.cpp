@@ -151,7 +151,13 @@ TEST(FileLoadTest, TellsWhetherTheTextWasKeptAsItStands) {
         {"plain", "<a b=\"c\"/>", false},
         {"zero byte removed", std::string("<a b=\"C:\\a\0b.exe\"/>", 20), true},
         {"invalid UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xC3\"/>", true},
-        {"UTF-8 the code page holds", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xC3\xA9\"/>", false},
+        // 949 has no é: the system writes e for it, and the file's text is gone all the same.
+        {"UTF-8 é", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"Caf\xC3\xA9\"/>", Korean()},
+        {"reference to é", "<a b=\"Caf&#233;\"/>", Korean()},
+        {"reference to é in hex", "<a b=\"Caf&#xE9;\"/>", Korean()},
+        // Without any equivalent the reference is read as it stands and written back as such.
+        {"reference to a syllable", "<a b=\"&#44032;\"/>", false},
+        {"reference to ASCII", "<a b=\"&#65;&amp;\"/>", false},
         {"undecodable euc-kr", "<?xml version=\"1.0\" encoding=\"euc-kr\"?><a b=\"\xC7 \"/>", true},
         // Hangul has no place in 1252.
         {"euc-kr", "<?xml version=\"1.0\" encoding=\"euc-kr\"?><a b=\"\xB0\xA1\x8C\x63\"/>", !Korean()},
