@@ -1,5 +1,6 @@
 #include "ShortCutCatalogue.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 ShortCutInfo* ShortCutCatalogue::FindShortCut(const std::string& name) {
@@ -11,7 +12,7 @@ bool ShortCutCatalogue::InsertShortCut(const ShortCutInfo& record) {
     const auto [entry, inserted] = m_ShortCutMap.try_emplace(record.Name, record);
     const HotKeyValue combination = entry->second.HotKey.GetValue();
     if (inserted && combination.HasKey()) {
-        IndexHotKey(entry->first, combination);
+        IndexHotKey(*entry, combination);
         // A refusal keeps the value, so that the next EnableHotKeys(true) tries again.
         if (!HotKeyHeldByCatalogue(combination)) {
             entry->second.HotKey.Register(combination);
@@ -26,13 +27,12 @@ bool ShortCutCatalogue::RemoveShortCut(const std::string& name) {
         return false;
     }
     const HotKeyValue combination = found->second.HotKey.GetValue();
-    if (combination.HasKey()) {
-        // An entry that shares another entry's registration has nothing of its own to release.
-        if (found->second.HotKey.IsRegistered() || !HotKeyHeldByCatalogue(combination)) {
-            found->second.HotKey.Clear();
-        }
-        UnindexHotKey(found->first, combination);
+    // An entry that shares another entry's registration has nothing of its own to release.
+    if (combination.HasKey() &&
+        (found->second.HotKey.IsRegistered() || !HotKeyHeldByCatalogue(combination))) {
+        found->second.HotKey.Clear();
     }
+    UnindexHotKey(*found);
     m_ShortCutMap.erase(found);
     if (combination.HasKey()) {
         RegisterFirstOnHotKey(combination);
@@ -49,15 +49,16 @@ bool ShortCutCatalogue::ReKeyShortCut(const std::string& oldName) {
         found->second.Name = oldName;
         return false;
     }
+    // Out of the index while its key changes: the index is ordered by key.
     const HotKeyValue combination = found->second.HotKey.GetValue();
-    if (combination.HasKey()) {
-        UnindexHotKey(oldName, combination);
-        IndexHotKey(found->second.Name, combination);
-    }
+    UnindexHotKey(*found);
     // Moving the node keeps the record itself, with its id and its registration.
     auto node = m_ShortCutMap.extract(found);
     node.key() = node.mapped().Name;
-    m_ShortCutMap.insert(std::move(node));
+    const auto moved = m_ShortCutMap.insert(std::move(node));
+    if (combination.HasKey()) {
+        IndexHotKey(*moved.position, combination);
+    }
     return true;
 }
 
@@ -159,54 +160,59 @@ void ShortCutCatalogue::ResetShortCutList() {
 }
 
 bool ShortCutCatalogue::HotKeyHeldByCatalogue(const HotKeyValue& combination) const {
-    const auto found = m_KeysByHotKey.find(IndexKey(combination));
-    if (found == m_KeysByHotKey.end()) {
-        return false;
-    }
-    for (const std::string& key : found->second) {
-        const auto entry = m_ShortCutMap.find(key);
-        if (entry != m_ShortCutMap.end() && entry->second.HotKey.IsRegistered() &&
-            entry->second.HotKey.GetValue() == combination) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(EntriesOnHotKey(combination), [&](const HotKeyIndexEntry& indexed) {
+        const Orvo::HotKey& hotKey = indexed.entry->second.HotKey;
+        return hotKey.IsRegistered() && hotKey.GetValue() == combination;
+    });
 }
 
 ShortCutCatalogue::HotKeyIndexKey ShortCutCatalogue::IndexKey(const HotKeyValue& combination) {
     return (HotKeyIndexKey{combination.modifier} << 32) | combination.vk;
 }
 
-void ShortCutCatalogue::IndexHotKey(const std::string& key, const HotKeyValue& combination) {
-    m_KeysByHotKey[IndexKey(combination)].insert(key);
+bool ShortCutCatalogue::IndexOrder(const HotKeyIndexEntry& left, const HotKeyIndexEntry& right) {
+    if (left.combination != right.combination) {
+        return left.combination < right.combination;
+    }
+    return left.entry->first < right.entry->first;
 }
 
-void ShortCutCatalogue::UnindexHotKey(const std::string& key, const HotKeyValue& combination) {
-    const auto found = m_KeysByHotKey.find(IndexKey(combination));
-    if (found == m_KeysByHotKey.end()) {
-        return;
-    }
-    found->second.erase(key);
-    if (found->second.empty()) {
-        m_KeysByHotKey.erase(found);
-    }
+std::span<const ShortCutCatalogue::HotKeyIndexEntry>
+ShortCutCatalogue::EntriesOnHotKey(const HotKeyValue& combination) const {
+    const auto [first, last] = std::ranges::equal_range(m_EntriesByHotKey, IndexKey(combination), {},
+                                                        &HotKeyIndexEntry::combination);
+    return {first, last};
+}
+
+void ShortCutCatalogue::IndexHotKey(ShortCutMap::value_type& entry, const HotKeyValue& combination) {
+    const HotKeyIndexEntry indexed{IndexKey(combination), &entry};
+    m_EntriesByHotKey.insert(std::ranges::upper_bound(m_EntriesByHotKey, indexed, IndexOrder), indexed);
+}
+
+void ShortCutCatalogue::UnindexHotKey(const ShortCutMap::value_type& entry) {
+    // Looked for everywhere, not only under its combination: an editor may have changed the value
+    // in place since the entry was indexed, and the index must never outlive the entry.
+    std::erase_if(m_EntriesByHotKey,
+                  [&](const HotKeyIndexEntry& indexed) { return indexed.entry == &entry; });
 }
 
 void ShortCutCatalogue::RebuildHotKeyIndex() {
-    m_KeysByHotKey.clear();
-    for (const auto& [key, record] : m_ShortCutMap) {
-        if (record.HotKey.GetValue().HasKey()) {
-            IndexHotKey(key, record.HotKey.GetValue());
+    m_EntriesByHotKey.clear();
+    for (auto& entry : m_ShortCutMap) {
+        const HotKeyValue combination = entry.second.HotKey.GetValue();
+        if (combination.HasKey()) {
+            m_EntriesByHotKey.push_back({IndexKey(combination), &entry});
         }
     }
+    // Built in key order: a stable sort by combination alone keeps key order within each.
+    std::ranges::stable_sort(m_EntriesByHotKey, {}, &HotKeyIndexEntry::combination);
+    m_EntriesByHotKey.shrink_to_fit();
 }
 
 void ShortCutCatalogue::RegisterFirstOnHotKey(const HotKeyValue& combination) {
-    const auto found = m_KeysByHotKey.find(IndexKey(combination));
-    if (found == m_KeysByHotKey.end() || HotKeyHeldByCatalogue(combination)) {
+    const std::span<const HotKeyIndexEntry> on = EntriesOnHotKey(combination);
+    if (on.empty() || HotKeyHeldByCatalogue(combination)) {
         return;
     }
-    if (ShortCutInfo* first = FindShortCut(*found->second.begin())) {
-        first->HotKey.Register();
-    }
+    on.front().entry->second.HotKey.Register();
 }

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
+#include <span>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class ShortCutCatalogue {
 public:
@@ -101,17 +101,29 @@ private:
     using HotKeyIndexKey = std::uint64_t;
     static HotKeyIndexKey IndexKey(const HotKeyValue& combination);
 
-    void IndexHotKey(const std::string& key, const HotKeyValue& combination);
-    void UnindexHotKey(const std::string& key, const HotKeyValue& combination);
+    // One entry of the catalogue on one combination. The entry is the map's own element, which
+    // stays where it is for as long as it is in the map, even when ReKeyShortCut moves it under a
+    // new key; so every erase from the map goes through RemoveShortCut.
+    struct HotKeyIndexEntry {
+        HotKeyIndexKey combination;
+        ShortCutMap::value_type* entry;
+    };
+    static bool IndexOrder(const HotKeyIndexEntry& left, const HotKeyIndexEntry& right);
+
+    void IndexHotKey(ShortCutMap::value_type& entry, const HotKeyValue& combination);
+    void UnindexHotKey(const ShortCutMap::value_type& entry);
     void RebuildHotKeyIndex();
+    // The index's entries on the combination, in key order.
+    std::span<const HotKeyIndexEntry> EntriesOnHotKey(const HotKeyValue& combination) const;
     // Registers the first entry on the combination when no entry holds it.
     void RegisterFirstOnHotKey(const HotKeyValue& combination);
 
-    // The keys of the entries on each combination, in key order: the one place a pressed hot key
-    // and a registration look for the entries on a combination. Kept by every operation that
-    // changes an entry's key or combination; EnableHotKeys(true), which ends every edit, builds it
-    // anew.
-    std::unordered_map<HotKeyIndexKey, std::set<std::string>> m_KeysByHotKey;
+    // Every entry with a hot key, by combination and then in key order: the one place a pressed
+    // hot key and a registration look for the entries on a combination. Kept by every operation
+    // that changes an entry's key or combination; EnableHotKeys(true), which ends every edit, builds
+    // it anew. A sorted array: a long list holds thousands, which a tree or hash of key copies
+    // would keep in as many small blocks.
+    std::vector<HotKeyIndexEntry> m_EntriesByHotKey;
 
     // Why the catalogue file found at the last load must not simply be replaced by the next save.
     enum class CfgKeeping {

@@ -30,12 +30,12 @@ void ShortCutCatalogue::OnLbnDblclkListParameter() {
 void ShortCutCatalogue::OnHotKey(UINT /*nHotKeyId*/, UINT nKey1, UINT nKey2) {
     // Matched by value, not by id: every entry on the combination opens, in key order.
     const HotKeyValue pressed{nKey1, nKey2};
-    const auto found = m_KeysByHotKey.find(IndexKey(pressed));
-    if (found == m_KeysByHotKey.end()) {
-        return;
+    // The names, not the entries: the shell may dispatch messages while it opens a target, and an
+    // entry may be removed meanwhile.
+    std::vector<std::string> keys;
+    for (const HotKeyIndexEntry& indexed : EntriesOnHotKey(pressed)) {
+        keys.push_back(indexed.entry->first);
     }
-    // A copy: the shell may dispatch messages while it opens a target.
-    const std::set<std::string> keys = found->second;
     for (const std::string& key : keys) {
         const ShortCutInfo* record = FindShortCut(key);
         if (record != nullptr && record->HotKey.GetValue() == pressed) {

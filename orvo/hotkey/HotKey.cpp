@@ -16,7 +16,7 @@ int HandleNumber(HWND hwnd) {
 
 } // namespace
 
-HotKey::HotKey(HWND owner) : ctrlId(++lastCtrlId), hwnd(owner) {}
+HotKey::HotKey(HWND owner) : hwnd(owner), ctrlId(++lastCtrlId) {}
 
 bool HotKey::Register(const HotKeyValue& combination) {
     if (!RegisterWithSystem(combination)) {

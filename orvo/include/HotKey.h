@@ -59,10 +59,12 @@ public:
 private:
     bool RegisterWithSystem(const HotKeyValue& combination);
 
-    int ctrlId;
-    bool registered = false;
+    // Widest first: a long list holds thousands of these, and padding between members would be
+    // paid in each.
     HotKeyValue value;
     HWND hwnd;
+    int ctrlId;
+    bool registered = false;
     bool refusedAsTaken = false;
 };
 
