@@ -3,7 +3,15 @@
 option(VANTREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VANTREL_FUZZ "Build the fuzz targets (clang with libFuzzer)" OFF)
 
-set(VANTREL_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+option(VANTREL_WERROR "Treat warnings as errors (the test run and CI turn it on)" OFF)
+
+# -Wconversion for narrowing; clang's also counts every signed index used as a size, which GCC's
+# leaves alone in C++, so both compilers warn alike.
+set(VANTREL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Wconversion
+                     -Wno-sign-conversion)
+if(VANTREL_WERROR)
+    list(APPEND VANTREL_WARNINGS -Werror)
+endif()
 
 function(vantrel_defaults target)
     target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS})

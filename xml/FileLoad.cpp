@@ -313,8 +313,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
         if (!read) {
             return readFailed();
         }
-        const std::size_t size = *read;
-        std::u16string units(size / 2, u'\0');
+        std::u16string units(*read / 2, u'\0');
         std::memcpy(units.data(), bytes.get(), units.size() * sizeof(char16_t));
         xml.Convert(m_text, "UTF-16", units.data(), units.size());
     } else if (Encoding::EncodingsDiffer(xml.encoding, "") && Encoding::UnitSize(xml.encoding) == 1 &&

@@ -6,7 +6,8 @@
 
 namespace Orvo {
 
-LogInterface::LogInterface(unsigned level, std::string tag) : level(level), tag(std::move(tag)) {}
+LogInterface::LogInterface(unsigned recordLevel, std::string recordTag)
+    : level(recordLevel), tag(std::move(recordTag)) {}
 
 void LogInterface::Write() {
     const LogManager::Admission admission;

@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"NoElement", "just text", true}, Unreadable{"Empty", "", true},
         // Readable, but no catalogue: nothing is logged at load, and it is kept all the same.
         Unreadable{"ForeignRoot", "<Settings><Other/></Settings>", false}),
-    [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Unreadable>& test) { return std::string(test.param.name); });
 
 struct AlteredFile {
     const char* name;
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, true},
         AlteredFile{"KeptAsItStands", EucKrFile("<ShortCut Path=\"C:\\p.exe\" Name=\"Plain\"/>\r\n"), false,
                     false}),
-    [](const testing::TestParamInfo<AlteredFile>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<AlteredFile>& test) { return std::string(test.param.name); });
 
 TEST_F(CatalogueFileTest, AnUnreadableFileIsToldWithWhereItWillBeKept) {
     WriteFile("<ShortCutList><ShortCut Name='A'/>");

@@ -349,6 +349,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Rename{"Unchanged", 'L', "Notes", false, {"Notes", "Work"}, "Notes"},
                     // Another entry's name: neither record may be lost.
                     Rename{"TakenName", 'M', "Work", false, {"Notes", "Work"}, "Notes"}),
-    [](const testing::TestParamInfo<Rename>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Rename>& test) { return std::string(test.param.name); });
 
 } // namespace

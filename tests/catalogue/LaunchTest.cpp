@@ -98,8 +98,8 @@ TEST_P(LaunchFromTheList, StartsTheProgramWithItsParametersInItsOwnFolder) {
 INSTANTIATE_TEST_SUITE_P(Table, LaunchFromTheList,
                          testing::Values(Target{"WithParameters", "-v"}, Target{"WithoutParameters", ""},
                                          Target{"QuotedParameters", "\"two words\" -x=1 'single'"}),
-                         [](const testing::TestParamInfo<Target>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Target>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(LaunchTest, ANameDisplayThatNamesNoEntryLaunchesNothingAndIsLogged) {

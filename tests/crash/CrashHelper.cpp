@@ -230,7 +230,9 @@ int FaultOnWriterThread() {
 // A thread of the library that faults in its routine, released together with others.
 class FaultingThread : public Orvo::Thread {
 public:
-    FaultingThread(HANDLE go, std::function<void()> fault) : go(go), fault(std::move(fault)) { Start(); }
+    FaultingThread(HANDLE release, std::function<void()> routine) : go(release), fault(std::move(routine)) {
+        Start();
+    }
     ~FaultingThread() override { Close(); }
     HANDLE Handle() const { return thread; }
 

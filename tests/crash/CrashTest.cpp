@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"TrampledFrames", L"trampled-frames", kAccessViolation, kTwoParameters, true},
         // Every way to the system function is void, and our filter still takes the fault.
         CrashCase{"ReplacingTheFilter", L"replace-filter", kAccessViolation, kTwoParameters, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LongText, IsCutToWhatARecordHolds) {
     const HelperRun run(L"raise E0000001 3 long");

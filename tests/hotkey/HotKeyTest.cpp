@@ -484,6 +484,6 @@ INSTANTIATE_TEST_SUITE_P(
                    ValueAfter::Passed, Record::None, Held::Nothing},
         Transition{"RegisteredCopyValueLeavesTheSystemAlone", 'V', Start::Registered, Event::CopyValue, false,
                    true, true, ValueAfter::Passed, Record::None, Held::Kept}),
-    [](const testing::TestParamInfo<Transition>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Transition>& test) { return std::string(test.param.name); });
 
 } // namespace

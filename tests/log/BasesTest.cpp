@@ -76,8 +76,8 @@ TEST_F(QueueTest, FrontAndPopOnAnEmptyQueueWriteOneErrorRecordEach) {
 // A thread whose routine can be told to release its own handle from inside Run().
 class Probe : public Orvo::Thread {
 public:
-    explicit Probe(bool closeItself)
-        : closeItself(closeItself), done(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    explicit Probe(bool closesItself)
+        : closeItself(closesItself), done(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
         Start();
     }
     ~Probe() override {

@@ -303,7 +303,7 @@ TEST(LogProcess, TheExitEndsWhileOtherThreadsLogAndKeepsWhatWasQueuedBeforeIt) {
                 EXPECT_GE(next[t], before[t]) << "producer " << t;
             }
             std::cout << "[ exit     ] " << scenario << ": the exit took "
-                      << (child.exitTime - exitBegan) / 10000.0 << " ms\n";
+                      << static_cast<double>(child.exitTime - exitBegan) / 10000.0 << " ms\n";
         }
     }
 }

@@ -135,7 +135,7 @@ TEST_P(PopupMenuTest, WhatTheUserDoesDecidesTheCall) {
     Popup popup(owner);
     AddTwoItems(popup, c.secondReports);
     const HMENU menu = popup.Handle();
-    const User user([&c, menu](HWND window) { c.act(window, menu); });
+    const User user([&c, menu](HWND shown) { c.act(shown, menu); });
     EXPECT_EQ(popup.Show(), c.chosen);
     EXPECT_TRUE(user.SawMenu());
     EXPECT_FALSE(user.NeededRescue());
@@ -143,7 +143,7 @@ TEST_P(PopupMenuTest, WhatTheUserDoesDecidesTheCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Acts, PopupMenuTest, testing::ValuesIn(kMenuCases),
-                         [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<MenuCase>& test) { return test.param.name; });
 
 TEST_F(PopupTest, TheOwnerIsTheWindowThatExistsWhenTheMenuIsShown) {
     HWND later = nullptr;
