@@ -4,25 +4,47 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-    cmake ninja-build g++ clang clang-format libclang-rt-dev
-    # The formatting check takes its list of sources from git.
-    git
-    g++-mingw-w64-x86-64-posix mingw-w64-tools
-    wine wine64 xvfb xdotool x11-utils imagemagick locales
-    # Tests drag files from the X side onto the program: a small GTK drag source.
-    python3-gi gir1.2-gtk-3.0
-    # Wine draws the resources' Korean texts, and everything under code page 949, only with a Korean font.
-    fonts-nanum
-    # Wine's stand-ins for the Windows core fonts: the caption buttons' glyphs and the dialog font.
-    fonts-wine
-    googletest libgtest-dev libbenchmark-dev
-    # Peers for the benchmarks only; the program does not use them.
-    libspdlog-dev libpugixml-dev librapidxml-dev libtinyxml2-dev
-)
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(win)
+
+# What every build needs; the formatting check takes its list of sources from git.
+packages=(cmake ninja-build git clang-format)
+for preset in "${presets[@]}"; do
+    case "$preset" in
+    win)
+        packages+=(
+            g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
+            wine wine64 xvfb xdotool x11-utils imagemagick locales
+            # Tests drag files from the X side onto the program: a small GTK drag source.
+            python3-gi gir1.2-gtk-3.0
+            # Wine draws the resources' Korean texts, and everything under code page 949, only with a
+            # Korean font.
+            fonts-nanum
+            # Wine's stand-ins for the Windows core fonts: the caption buttons' glyphs and the dialog font.
+            fonts-wine
+        )
+        ;;
+    host)
+        # The static analysis of the test run reads the host build's compile commands.
+        packages+=(g++ googletest libgtest-dev clang-tidy)
+        ;;
+    fuzz)
+        packages+=(clang libclang-rt-dev)
+        ;;
+    bench)
+        # Google Benchmark and the peers the benchmarks measure against; the program does not use them.
+        # The Windows benchmarks take spdlog's headers from the host.
+        packages+=(g++ libbenchmark-dev libspdlog-dev libpugixml-dev librapidxml-dev libtinyxml2-dev)
+        ;;
+    *)
+        echo "setup.sh: unknown preset $preset" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -33,9 +55,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(win)
+# VANTREL_WERROR=ON (the test run, CI) makes every warning an error.
 for preset in "${presets[@]}"; do
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" ${VANTREL_WERROR:+-DVANTREL_WERROR="$VANTREL_WERROR"} >/dev/null
     cmake --build --preset "$preset"
 done

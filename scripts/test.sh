@@ -4,11 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Every warning is an error here, as in CI.
+export VANTREL_WERROR=ON
 scripts/setup.sh host win fuzz
 jobs=$(nproc)
 
 echo "== formatting"
 scripts/format.sh --check
+
+echo "== static analysis of the portable core (clang-tidy)"
+scripts/tidy.sh build/host
 
 echo "== portable core (native, ASan + UBSan)"
 ctest --preset host -j "$jobs"

@@ -83,6 +83,8 @@ public:
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 
+    // iconv_open's failure is this address by its definition.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
     // The one UTF-16 unit that these bytes decode to, or 0.

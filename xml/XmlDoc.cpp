@@ -48,8 +48,11 @@ bool XmlDoc::FindSibling(const char* name) {
     }
     const ElementIndex first =
         m_currentIndex != 0 ? m_elements[m_currentIndex].next : m_elements[m_parentIndex].firstChild;
-    const ElementIndex found =
-        FindAmong(first, search == NameMatch::Search::Name ? name : "", search == NameMatch::Search::Any);
+    // A null name is a search for any name (ParseGivenName, which the analyzer does not see into), so
+    // it never reaches the string view.
+    // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker)
+    const std::string_view wanted = search == NameMatch::Search::Name ? name : "";
+    const ElementIndex found = FindAmong(first, wanted, search == NameMatch::Search::Any);
     if (found == 0) {
         return false;
     }
@@ -79,8 +82,11 @@ bool XmlDoc::FindChild(const char* name) {
     }
     const ElementIndex first =
         m_childIndex != 0 ? m_elements[m_childIndex].next : m_elements[m_currentIndex].firstChild;
-    const ElementIndex found =
-        FindAmong(first, search == NameMatch::Search::Name ? name : "", search == NameMatch::Search::Any);
+    // A null name is a search for any name (ParseGivenName, which the analyzer does not see into), so
+    // it never reaches the string view.
+    // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker)
+    const std::string_view wanted = search == NameMatch::Search::Name ? name : "";
+    const ElementIndex found = FindAmong(first, wanted, search == NameMatch::Search::Any);
     if (found == 0) {
         return false;
     }

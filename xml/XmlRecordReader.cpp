@@ -81,8 +81,8 @@ bool XmlRecordReader::BindString(std::string_view name, std::string& variable) {
         return false;
     }
     Bindings& bindings = m_bindings.back();
-    const auto [at, added] = bindings.byName.try_emplace(
-        std::string(name), Binding{BindingKind::Text, sizeof variable, &variable, {}});
+    const auto [at, added] =
+        bindings.byName.try_emplace(std::string(name), Binding{BindingKind::Text, &variable, {}});
     if (added) {
         at->second.lookupName = at->first.c_str();
         bindings.inOrder.insert(bindings.inOrder.begin() + std::distance(bindings.byName.begin(), at),

@@ -41,7 +41,6 @@ private:
 
     struct Binding {
         BindingKind kind;
-        std::size_t size;
         void* target; // the caller's variable, which outlives the level it is bound at
         // The bound name as it is looked up: up to its first zero byte, as a C string ends.
         std::string_view lookupName;

@@ -149,7 +149,7 @@ TEST(FileLoadTest, TellsWhetherTheTextWasKeptAsItStands) {
     };
     const Case cases[] = {
         {"plain", "<a b=\"c\"/>", false},
-        {"zero byte removed", std::string("<a b=\"C:\\a\0b.exe\"/>", 20), true},
+        {"zero byte removed", std::string("<a b=\"C:\\a\0b.exe\"/>", 19), true},
         {"invalid UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xC3\"/>", true},
         // 949 has no é: the system writes e for it, and the file's text is gone all the same.
         {"UTF-8 é", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"Caf\xC3\xA9\"/>", Korean()},

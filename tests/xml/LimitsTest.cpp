@@ -83,7 +83,7 @@ TEST(Limits, NestingUpToTheWidthOfTheLevel) {
     EXPECT_FALSE(doc.AppendElement("c", nullptr, 0));
 
     EXPECT_FALSE(doc.SetText(Nested(ElementRecord::MaxLevel + 2)));
-    const std::size_t deepest = 3 * (ElementRecord::MaxLevel + 1);
+    const std::size_t deepest = std::size_t{3} * (ElementRecord::MaxLevel + 1);
     EXPECT_EQ(doc.Report().rfind("<nesting_too_deep offset=\"" + std::to_string(deepest) + "\"/>", 0), 0u);
     EXPECT_EQ(doc.NextFree(), static_cast<ElementIndex>(ElementRecord::MaxLevel) + 2);
 }

@@ -18,7 +18,7 @@ struct Shortcut {
 // Reads the records of the path into a list, with the variables keeping their value between records
 // as the caller's would.
 std::vector<Shortcut> ReadRecords(const std::string& xml, const char* path = "/ShortCutList",
-                                  Shortcut start = {"unset", "unset"}) {
+                                  const Shortcut& start = {"unset", "unset"}) {
     TempFolder folder;
     XmlRecordReader reader;
     EXPECT_TRUE(reader.Load(folder.Write("records.xml", xml).c_str())) << reader.Doc().Report();

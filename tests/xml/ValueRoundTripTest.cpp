@@ -59,8 +59,11 @@ bool WriteFields(const std::string& file, const Fields& fields) {
 std::string EucKrFile(const Fields& fields) {
     std::string text = "<?xml version=\"1.0\" encoding=\"euc-kr\"?>\r\n<ShortCutList>\r\r\n";
     for (const auto& [name, parameter] : fields) {
-        text += "<ShortCut Path=\"C:\\x.exe\" Name=\"" + name + "\" Parameter=\"" + parameter +
-                "\" HotKey=\"0|0\"/>\r\r\n";
+        text.append("<ShortCut Path=\"C:\\x.exe\" Name=\"")
+            .append(name)
+            .append("\" Parameter=\"")
+            .append(parameter)
+            .append("\" HotKey=\"0|0\"/>\r\r\n");
     }
     return text + "</ShortCutList>\r\r\n";
 }
