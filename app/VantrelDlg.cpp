@@ -4,6 +4,7 @@
 #include "EditDlg.h"
 #include "FileUtil.h"
 #include "TrayIcon.h"
+#include "orvo/ScopedOwners.h"
 #include "res/Resource.h"
 #include "ui/MessageBox.h"
 
@@ -310,15 +311,13 @@ bool CVantrelDlg::OnMenuExit() {
 
 void CVantrelDlg::OnPaint() {
     if (IsIconic(m_hWnd)) {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(m_hWnd, &paint);
-        SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        const Orvo::ScopedPaint paint(m_hWnd);
+        SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.Get()), 0);
         RECT client{};
         GetClientRect(m_hWnd, &client);
         const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
         const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
-        DrawIcon(dc, x, y, m_hIcon);
-        EndPaint(m_hWnd, &paint);
+        DrawIcon(paint.Get(), x, y, m_hIcon);
     } else {
         Default();
     }
@@ -334,24 +333,18 @@ void CVantrelDlg::DrawShortCutIcon() {
         return;
     }
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    HICON extracted = ExtractIconA(instance, record->Path.c_str(), 0);
-    // The shell answers 1, not null, for a file that is no icon container at all.
-    const bool obtained = reinterpret_cast<UINT_PTR>(extracted) > 1;
+    const Orvo::ScopedIcon extracted(ExtractIconA(instance, record->Path.c_str(), 0));
     HICON icon = nullptr;
-    if (obtained) {
-        icon = extracted;
+    if (extracted) {
+        icon = extracted.Get();
     } else if (Orvo::FileUtil::IsFile(record->Path)) {
         icon = reinterpret_cast<HICON>(SendMessageA(m_hWnd, WM_GETICON, ICON_BIG, 0));
     } else {
         icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_FOLDER));
     }
-    if (HDC dc = GetDC(m_hWnd)) {
+    if (const Orvo::ScopedWindowDC dc(m_hWnd); dc) {
         const RECT place = ShortCutIconRect();
-        DrawIcon(dc, place.left, place.top, icon);
-        ReleaseDC(m_hWnd, dc);
-    }
-    if (obtained) {
-        DestroyIcon(extracted);
+        DrawIcon(dc.Get(), place.left, place.top, icon);
     }
 }
 

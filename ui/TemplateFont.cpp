@@ -1,4 +1,5 @@
 #include "TemplateFont.h"
+#include "orvo/ScopedOwners.h"
 
 #include <cwchar>
 #include <vector>
@@ -93,7 +94,8 @@ bool LabelsFit(HDC dc, const TemplateFont& font, const std::wstring& face, BYTE 
 } // namespace
 
 std::optional<std::wstring> FittingFace(const TemplateFont& font, const std::vector<TemplateLabel>& labels) {
-    HDC screen = GetDC(nullptr);
+    const Orvo::ScopedWindowDC screenDC(nullptr);
+    const HDC screen = screenDC.Get();
     const bool ownPresent = SystemHasFont(screen, font.face);
     std::optional<std::wstring> chosen;
     if (!ownPresent || !LabelsFit(screen, font, font.face, font.charset, labels)) {
@@ -109,7 +111,6 @@ std::optional<std::wstring> FittingFace(const TemplateFont& font, const std::vec
             chosen = kDialogFaces[0];
         }
     }
-    ReleaseDC(nullptr, screen);
     return chosen;
 }
 

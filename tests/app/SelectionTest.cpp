@@ -4,6 +4,7 @@
 #include "HotKey.h"
 #include "ScreenPixels.h"
 #include "VantrelUnderTest.h"
+#include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -102,16 +103,16 @@ TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
     ASSERT_TRUE(vantrel.Started());
     ASSERT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program"}));
 
-    HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), program.c_str(), 0);
-    ASSERT_GT(reinterpret_cast<UINT_PTR>(extracted), 1u) << "the system program has an icon to show";
-    HMODULE resources = LoadLibraryExW(VANTREL_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(resources, nullptr);
-    HICON application = LoadIconW(resources, MAKEINTRESOURCEW(128));
-    HICON folder = LoadIconW(resources, MAKEINTRESOURCEW(132));
+    const Orvo::ScopedIcon extracted(ExtractIconA(GetModuleHandleA(nullptr), program.c_str(), 0));
+    ASSERT_TRUE(extracted) << "the system program has an icon to show";
+    const Orvo::ScopedLibrary resources(LoadLibraryExW(VANTREL_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_TRUE(resources);
+    HICON application = LoadIconW(resources.Get(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    HICON folder = LoadIconW(resources.Get(), MAKEINTRESOURCEW(IDI_FOLDER));
     // Nothing selected yet: the name display names no shortcut, so no icon is drawn.
     const gui::Pixels background = gui::ScreenPixels(IconPlace(vantrel.Main()));
     ASSERT_EQ(background.width, GetSystemMetrics(SM_CXICON));
-    const gui::Pixels expectedProgram = Expected(background, extracted);
+    const gui::Pixels expectedProgram = Expected(background, extracted.Get());
     const gui::Pixels expectedApplication = Expected(background, application);
     const gui::Pixels expectedFolder = Expected(background, folder);
     ASSERT_NE(expectedProgram, expectedApplication);
@@ -139,8 +140,6 @@ TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
             gui::SaveScreenshot(vantrel.Main(), ScreenshotName());
         }
     }
-    DestroyIcon(extracted);
-    FreeLibrary(resources);
 }
 
 } // namespace

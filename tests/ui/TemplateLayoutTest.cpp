@@ -4,6 +4,7 @@
 #include "LayerTestIds.h"
 #include "OpenTemplate.h"
 #include "TextFit.h"
+#include "orvo/ScopedOwners.h"
 #include "res/Resource.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +58,8 @@ bool SystemHasFont(const wchar_t* face) {
     wanted.lfCharSet = DEFAULT_CHARSET;
     wcscpy(wanted.lfFaceName, face);
     bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    const Orvo::ScopedWindowDC screen(nullptr);
+    EnumFontFamiliesExW(screen.Get(), &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
@@ -254,17 +254,16 @@ TEST(Resources, StringAndIconsLoadOnAnyCodePage) {
     HMODULE module = GetModuleHandleW(nullptr);
     for (int size : {16, 32, 48}) {
         SCOPED_TRACE(size);
-        HICON icon = static_cast<HICON>(
-            LoadImageW(module, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
-        ASSERT_NE(icon, nullptr);
+        const Orvo::ScopedIcon icon(static_cast<HICON>(
+            LoadImageW(module, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0)));
+        ASSERT_TRUE(icon);
         ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon, &info));
+        ASSERT_TRUE(GetIconInfo(icon.Get(), &info));
         BITMAP bitmap{};
         GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
         EXPECT_EQ(bitmap.bmWidth, size);
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
-        DestroyIcon(icon);
     }
     HICON folder = LoadIconW(module, MAKEINTRESOURCEW(IDI_FOLDER));
     ASSERT_NE(folder, nullptr);
