@@ -32,12 +32,12 @@ public:
     bool InsertShortCut(const ShortCutInfo& record);
     // Releases and clears the entry's hot key, then erases it even if releasing failed. Another entry
     // on the same combination then takes the registration over.
-    bool RemoveShortCut(const std::string& name);
+    [[nodiscard]] bool RemoveShortCut(const std::string& name);
     // After an edit that changed the record found under oldName: moves it under its new Name, with
     // its id and registration. A new name that another entry already holds is refused and the record
     // gets its old name back, so that neither record is lost. True when the keys changed (the list
     // is then to be rebuilt).
-    bool ReKeyShortCut(const std::string& oldName);
+    [[nodiscard]] bool ReKeyShortCut(const std::string& oldName);
     void RefreshShortCutList();
     // False releases every hot key and keeps its value; true registers them again.
     //
@@ -64,10 +64,10 @@ public:
     // registered yet; false when nothing could be read.
     bool ReadShortCutList();
     // ReadShortCutList, then every hot key registered.
-    bool LoadShortCutList();
+    [[nodiscard]] bool LoadShortCutList();
     // Writes the whole catalogue to the file; false, after an error record, when the file could
     // not be written (the file then keeps what it held before).
-    bool SaveShortCutList();
+    [[nodiscard]] bool SaveShortCutList();
     // What the user is to be told once after the load: the file could not be read, or its text could
     // not be kept as it stands, and where it will be kept before the first save replaces it. Empty
     // when there is nothing to tell.
