@@ -1,6 +1,7 @@
 #include "ScreenPixels.h"
 
 #include "Driver.h"
+#include "orvo/ScopedOwners.h"
 
 namespace gui {
 namespace {
@@ -40,10 +41,8 @@ Pixels Read(HDC source, int x, int y, int width, int height) {
 } // namespace
 
 Pixels ScreenPixels(const RECT& screen) {
-    HDC dc = GetDC(nullptr);
-    Pixels pixels = Read(dc, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top);
-    ReleaseDC(nullptr, dc);
-    return pixels;
+    const Orvo::ScopedWindowDC dc(nullptr);
+    return Read(dc.Get(), screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top);
 }
 
 Pixels DrawnPixels(const Pixels& background, const std::function<void(HDC)>& draw) {
@@ -59,15 +58,16 @@ Pixels DrawnPixels(const Pixels& background, const std::function<void(HDC)>& dra
         return pixels;
     }
     UpdateWindow(canvas);
-    HDC dc = GetDC(canvas);
-    for (int y = 0; y < background.height; ++y) {
-        for (int x = 0; x < background.width; ++x) {
-            SetPixel(dc, x, y, background.At(x, y));
+    {
+        const Orvo::ScopedWindowDC dc(canvas);
+        for (int y = 0; y < background.height; ++y) {
+            for (int x = 0; x < background.width; ++x) {
+                SetPixel(dc.Get(), x, y, background.At(x, y));
+            }
         }
+        draw(dc.Get());
+        GdiFlush();
     }
-    draw(dc);
-    GdiFlush();
-    ReleaseDC(canvas, dc);
     // The window's drawing reaches the screen a moment later; the drawing changes something.
     const RECT area{left, top, left + background.width, top + background.height};
     WaitUntil(

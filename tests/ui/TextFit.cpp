@@ -1,6 +1,7 @@
 #include "TextFit.h"
 
 #include "Driver.h"
+#include "orvo/ScopedOwners.h"
 
 #include <algorithm>
 #include <sstream>
@@ -55,7 +56,8 @@ TextMeasure MeasureText(HWND control, const std::wstring& text) {
     GetObjectW(font, sizeof logFont, &logFont);
     measure.face = logFont.lfFaceName;
     measure.fontHeight = logFont.lfHeight;
-    HDC dc = GetDC(control);
+    const Orvo::ScopedWindowDC controlDC(control);
+    const HDC dc = controlDC.Get();
     HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &measure.extent);
     std::vector<WORD> glyphs(text.size());
@@ -63,7 +65,6 @@ TextMeasure MeasureText(HWND control, const std::wstring& text) {
                      GGI_MARK_NONEXISTING_GLYPHS);
     measure.missingGlyphs = static_cast<int>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
     SelectObject(dc, previous);
-    ReleaseDC(control, dc);
 
     RECT client{};
     GetClientRect(control, &client);

@@ -7,6 +7,7 @@
 #include "HotKey.h"
 #include "OpenTemplate.h"
 #include "ShortCutCatalogue.h"
+#include "orvo/ScopedOwners.h"
 #include "res/Resource.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,8 @@ void ExpectEveryTextFits(HWND dialog) {
 TEST(TextFit, RunsAtTheResolutionItWasMeantFor) {
     const char* wanted = std::getenv("VANTREL_DPI");
     ASSERT_NE(wanted, nullptr) << "the run names no resolution";
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const Orvo::ScopedWindowDC screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     EXPECT_EQ(dpi, std::atoi(wanted));
 }
 
