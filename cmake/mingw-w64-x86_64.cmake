@@ -4,7 +4,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 if(CMAKE_HOST_WIN32)
-    # MSYS2's MINGW64 shell: the same compiler, under its native names; tests run directly.
+    # MSYS2's MINGW64 shell: the same compiler, under its native names; tests run directly (configure
+    # with CMAKE_CROSSCOMPILING_EMULATOR empty there: the win preset runs them under Wine).
     set(CMAKE_C_COMPILER gcc)
     set(CMAKE_CXX_COMPILER g++)
     set(CMAKE_RC_COMPILER windres)
@@ -19,9 +20,6 @@ else()
     set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
     set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
     set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-    # Every test executable runs under Wine; the wrapper gives it the run's prefix and display.
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-exec.sh)
 endif()
 
 # The program must run alone on a Windows machine: no MinGW run-time DLLs beside it.
