@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -137,6 +138,14 @@ struct Row {
     int registered;
 };
 
+// A step that failed would leave nothing to time or to compare.
+void OrExit(bool done, const char* step) {
+    if (!done) {
+        std::fprintf(stderr, "catalogue_bench: %s failed\n", step);
+        std::exit(1);
+    }
+}
+
 Row Measure(int count, const std::vector<HotKeyValue>& pool) {
     const int runs = count >= 100000 ? 2 : 5;
     Row row{count, 0, 0, 0, 0, 0, 0, 0};
@@ -144,12 +153,13 @@ Row Measure(int count, const std::vector<HotKeyValue>& pool) {
 
     BenchCatalogue plain;
     Fill(plain, count, false, pool);
-    plain.SaveShortCutList();
+    OrExit(plain.SaveShortCutList(), "a save");
     const std::string plainFile = ReadAll("Vantrel.xml");
 
     BenchCatalogue keyed;
     Fill(keyed, count, true, pool);
-    row.saveNs = Best(runs, [&] { return Seconds([&] { keyed.SaveShortCutList(); }); }) * perShortcut;
+    row.saveNs = Best(runs, [&] { return Seconds([&] { OrExit(keyed.SaveShortCutList(), "a save"); }); }) *
+                 perShortcut;
     const std::string keyedFile = ReadAll("Vantrel.xml");
     row.writeFloorNs =
         Best(runs, [&] { return Seconds([&] { WriteAll("floor.xml", keyedFile); }); }) * perShortcut;
@@ -158,7 +168,7 @@ Row Measure(int count, const std::vector<HotKeyValue>& pool) {
     row.loadNs = Best(runs,
                       [&] {
                           BenchCatalogue loaded;
-                          const double spent = Seconds([&] { loaded.LoadShortCutList(); });
+                          const double spent = Seconds([&] { OrExit(loaded.LoadShortCutList(), "a load"); });
                           row.registered = static_cast<int>(std::count_if(
                               loaded.m_ShortCutMap.begin(), loaded.m_ShortCutMap.end(),
                               [](const auto& entry) { return entry.second.HotKey.IsRegistered(); }));
@@ -170,12 +180,12 @@ Row Measure(int count, const std::vector<HotKeyValue>& pool) {
     row.loadWithoutHotKeysNs = Best(runs,
                                     [&] {
                                         BenchCatalogue loaded;
-                                        return Seconds([&] { loaded.LoadShortCutList(); });
+                                        return Seconds([&] { OrExit(loaded.LoadShortCutList(), "a load"); });
                                     }) *
                                perShortcut;
     // The list box's share of a load: filling it once more from the same catalogue.
     BenchCatalogue listed;
-    listed.LoadShortCutList();
+    OrExit(listed.LoadShortCutList(), "a load");
     row.listNs = Best(runs, [&] { return Seconds([&] { listed.RefreshShortCutList(); }); }) * perShortcut;
     return row;
 }
@@ -244,12 +254,12 @@ void MeasureRefreshOnScreen(const std::vector<HotKeyValue>& pool) {
         });
         const double edited = Seconds([&] {
             shown.FindShortCut("Shortcut 005000 added")->Name = "Shortcut 005000 edited";
-            shown.ReKeyShortCut("Shortcut 005000 added");
+            OrExit(shown.ReKeyShortCut("Shortcut 005000 added"), "a rename");
             shown.RefreshShortCutList();
             Pump(shown.List());
         });
         const double removed = Seconds([&] {
-            shown.RemoveShortCut("Shortcut 005000 edited");
+            OrExit(shown.RemoveShortCut("Shortcut 005000 edited"), "a removal");
             shown.RefreshShortCutList();
             Pump(shown.List());
         });
