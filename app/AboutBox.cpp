@@ -1,6 +1,6 @@
 // The system menu's information box: what runs, and where it keeps its files.
-#include "Directory.h"
 #include "VantrelDlg.h"
+#include "orvo/Directory.h"
 #include "ui/MessageBox.h"
 
 void CVantrelDlg::ShowAboutBox() {

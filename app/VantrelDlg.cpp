@@ -1,9 +1,9 @@
 #include "VantrelDlg.h"
 
-#include "Directory.h"
 #include "EditDlg.h"
-#include "FileUtil.h"
 #include "TrayIcon.h"
+#include "orvo/Directory.h"
+#include "orvo/FileUtil.h"
 #include "orvo/ScopedOwners.h"
 #include "res/Resource.h"
 #include "ui/MessageBox.h"

@@ -4,8 +4,8 @@
 // selected, the Add, Remove and Edit buttons, the tray icon, and every message from outside (hot
 // keys, the tray, dropped files).
 
-#include "Popup.h"
 #include "ShortCutCatalogue.h"
+#include "orvo/Popup.h"
 #include "ui/Dialog.h"
 
 #include <windows.h>

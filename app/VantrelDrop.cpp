@@ -1,6 +1,6 @@
 // A single file or folder dropped on the main dialog starts a new shortcut for it.
-#include "Directory.h"
 #include "VantrelDlg.h"
+#include "orvo/Directory.h"
 #include "ui/MessageBox.h"
 
 #include <shellapi.h>

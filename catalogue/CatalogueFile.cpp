@@ -1,9 +1,9 @@
 #include "ShortCutCatalogue.h"
 
-#include "HotKeyText.h"
-#include "Log.h"
 #include "XmlRecordReader.h"
 #include "XmlRecordWriter.h"
+#include "orvo/HotKeyText.h"
+#include "orvo/Log.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotKey.h"
+#include "orvo/HotKey.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "ShortCutLaunch.h"
 
-#include "Directory.h"
-#include "Log.h"
 #include "ShortCutCatalogue.h"
+#include "orvo/Directory.h"
+#include "orvo/Log.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,6 @@
 #include "EditDlg.h"
 
-#include "Directory.h"
+#include "orvo/Directory.h"
 #include "orvo/ScopedOwners.h"
 #include "res/Resource.h"
 #include "ui/FileDialog.h"

@@ -4,9 +4,9 @@
 // parameters, hot key). It writes into the record only when the user confirms with "&Ok". Its hot
 // key field takes no typed text: the keys pressed while it has the focus become the working hot key.
 
-#include "HotKey.h"
 #include "ShortCutCatalogue.h"
 #include "ShortCutInfo.h"
+#include "orvo/HotKey.h"
 #include "ui/Dialog.h"
 
 #include <windows.h>

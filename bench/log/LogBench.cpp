@@ -6,9 +6,9 @@
 // It works in a fresh folder under the temporary folder, which it names; the log's writer drains the
 // queued lines there when the program ends.
 
-#include "LocalTime.h"
-#include "Log.h"
-#include "LogManager.h"
+#include "orvo/LocalTime.h"
+#include "orvo/Log.h"
+#include "orvo/LogManager.h"
 
 #ifdef VANTREL_BENCH_SPDLOG
 #include <spdlog/async.h>

@@ -1,8 +1,8 @@
-#include "CrashHandler.h"
+#include "orvo/CrashHandler.h"
 
-#include "LogManager.h"
-#include "MiniDumper.h"
-#include "Seh.h"
+#include "orvo/LogManager.h"
+#include "orvo/MiniDumper.h"
+#include "orvo/Seh.h"
 
 #include <process.h>
 #include <stdlib.h>

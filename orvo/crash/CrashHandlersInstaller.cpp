@@ -1,7 +1,7 @@
 // Runs InstallCrashHandlers during static initialisation, after the application object (see
 // kApplicationInitPriority). The library's link options keep this file in every program.
 
-#include "CrashHandler.h"
+#include "orvo/CrashHandler.h"
 
 namespace {
 

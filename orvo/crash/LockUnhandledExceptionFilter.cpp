@@ -1,4 +1,4 @@
-#include "CrashHandler.h"
+#include "orvo/CrashHandler.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "MiniDumper.h"
+#include "orvo/MiniDumper.h"
 
-#include "CrashHandler.h"
-#include "Directory.h"
-#include "FileUtil.h"
-#include "Log.h"
+#include "orvo/CrashHandler.h"
+#include "orvo/Directory.h"
+#include "orvo/FileUtil.h"
+#include "orvo/Log.h"
 #include "orvo/ScopedOwners.h"
 
 #include <array>

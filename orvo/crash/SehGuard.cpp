@@ -1,5 +1,5 @@
-#include "CrashHandler.h"
-#include "Seh.h"
+#include "orvo/CrashHandler.h"
+#include "orvo/Seh.h"
 
 #include <setjmp.h>
 

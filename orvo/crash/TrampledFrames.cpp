@@ -4,7 +4,7 @@
 // process dies without ever reaching the top-level filter: no dump and no record. Before the dispatcher
 // walks such a list, the fault is taken here as the top-level filter would take it.
 
-#include "CrashHandler.h"
+#include "orvo/CrashHandler.h"
 
 namespace Orvo {
 

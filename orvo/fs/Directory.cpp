@@ -1,9 +1,9 @@
 // The program's location, the current directory and the log directory on the file system.
 
-#include "Directory.h"
+#include "orvo/Directory.h"
 
 #include "EntryAttributes.h"
-#include "Log.h"
+#include "orvo/Log.h"
 
 #include <windows.h>
 

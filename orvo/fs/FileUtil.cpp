@@ -1,10 +1,10 @@
 // The program's own name, a file test, and opening a file for appending.
 
-#include "FileUtil.h"
+#include "orvo/FileUtil.h"
 
-#include "Directory.h"
 #include "EntryAttributes.h"
-#include "Log.h"
+#include "orvo/Directory.h"
+#include "orvo/Log.h"
 
 namespace Orvo {
 

@@ -1,7 +1,7 @@
 // The pure path pieces: no system call, so they build and are tested on the host too.
 
-#include "Directory.h"
-#include "FileUtil.h"
+#include "orvo/Directory.h"
+#include "orvo/FileUtil.h"
 
 #include "CodePage.h"
 

@@ -1,6 +1,6 @@
-#include "HotKey.h"
+#include "orvo/HotKey.h"
 
-#include "Log.h"
+#include "orvo/Log.h"
 
 namespace Orvo {
 

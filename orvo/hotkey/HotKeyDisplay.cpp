@@ -1,7 +1,7 @@
-#include "HotKey.h"
+#include "orvo/HotKey.h"
 
-#include "HotKeyText.h"
-#include "Log.h"
+#include "orvo/HotKeyText.h"
+#include "orvo/Log.h"
 
 #include <array>
 

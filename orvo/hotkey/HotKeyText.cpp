@@ -1,4 +1,4 @@
-#include "HotKeyText.h"
+#include "orvo/HotKeyText.h"
 
 #include <array>
 #include <utility>

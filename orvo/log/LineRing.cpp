@@ -1,6 +1,6 @@
 // The ring of line slots between the producers and the log writer's thread.
 
-#include "LineRing.h"
+#include "orvo/LineRing.h"
 
 namespace Orvo {
 

@@ -1,6 +1,6 @@
 // Record time stamps: the UTC clock read by the writing thread, the local time worked out later.
 
-#include "LocalTime.h"
+#include "orvo/LocalTime.h"
 
 namespace Orvo {
 

@@ -1,8 +1,8 @@
 // The three kinds of log record and their hand-over to the log manager.
 
-#include "Log.h"
+#include "orvo/Log.h"
 
-#include "LogManager.h"
+#include "orvo/LogManager.h"
 
 namespace Orvo {
 

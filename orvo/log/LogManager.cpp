@@ -1,11 +1,11 @@
 // The log manager: the fixed categories, the per-record switch, the time stamp and the hand-over to
 // the writer.
 
-#include "LogManager.h"
+#include "orvo/LogManager.h"
 
-#include "FileUtil.h"
-#include "LocalTime.h"
-#include "Log.h"
+#include "orvo/FileUtil.h"
+#include "orvo/LocalTime.h"
+#include "orvo/Log.h"
 
 #include <atomic>
 #include <cstdlib>

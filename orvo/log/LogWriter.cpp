@@ -1,11 +1,11 @@
 // The log writer: its polling thread, the hand-over of lines through the ring, and the dated files.
 
-#include "LogWriter.h"
+#include "orvo/LogWriter.h"
 
-#include "CrashHandler.h"
-#include "Directory.h"
-#include "FileUtil.h"
-#include "Log.h"
+#include "orvo/CrashHandler.h"
+#include "orvo/Directory.h"
+#include "orvo/FileUtil.h"
+#include "orvo/Log.h"
 
 #include <cstring>
 #include <memory>

@@ -1,8 +1,8 @@
 // The thread base: one polling routine on a thread of its own.
 
-#include "Thread.h"
+#include "orvo/Thread.h"
 
-#include "Seh.h"
+#include "orvo/Seh.h"
 
 #include <malloc.h>
 

@@ -1,6 +1,6 @@
 // Formatting of log records. The text lives in the record itself, so formatting allocates nothing.
 
-#include "Log.h"
+#include "orvo/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

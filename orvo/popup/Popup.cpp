@@ -1,6 +1,6 @@
-#include "Popup.h"
+#include "orvo/Popup.h"
 
-#include "Log.h"
+#include "orvo/Log.h"
 
 namespace Orvo {
 

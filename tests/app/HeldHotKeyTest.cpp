@@ -2,9 +2,9 @@
 // while that program holds it, and once it has let go the combination works from the moment the
 // user comes back to Vantrel.
 #include "Conversion.h"
-#include "HotKey.h"
 #include "RecordingWindow.h"
 #include "VantrelUnderTest.h"
+#include "orvo/HotKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The selection display of the main dialog: the name, the hot key and the icon of the selected
 // shortcut, the icon in its place beside the name at the screen's resolution.
 #include "Conversion.h"
-#include "HotKey.h"
 #include "ScreenPixels.h"
 #include "VantrelUnderTest.h"
+#include "orvo/HotKey.h"
 #include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>

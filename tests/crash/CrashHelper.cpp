@@ -2,13 +2,13 @@
 // leaves behind: crash_helper MODE [ARGUMENTS]. Its exit code tells a failed precondition (values
 // from 100 up) from the exception that ended it.
 
-#include "CrashHandler.h"
-#include "Log.h"
-#include "LogData.h"
-#include "LogWriter.h"
-#include "Seh.h"
-#include "Thread.h"
+#include "orvo/CrashHandler.h"
+#include "orvo/Log.h"
+#include "orvo/LogData.h"
+#include "orvo/LogWriter.h"
 #include "orvo/ScopedOwners.h"
+#include "orvo/Seh.h"
+#include "orvo/Thread.h"
 
 #include <windows.h>
 

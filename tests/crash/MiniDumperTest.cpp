@@ -1,4 +1,4 @@
-#include "MiniDumper.h"
+#include "orvo/MiniDumper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The file-system helpers against real folders and files, in a fresh folder per test that is also
 // this process's current directory (and so the home of its log).
 
-#include "Directory.h"
+#include "orvo/Directory.h"
 #include "Driver.h"
-#include "FileUtil.h"
-#include "Log.h"
 #include "LogFiles.h"
+#include "orvo/FileUtil.h"
+#include "orvo/Log.h"
 
 #include <gtest/gtest.h>
 

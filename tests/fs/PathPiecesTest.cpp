@@ -1,8 +1,8 @@
 // The pure path pieces, under a single-byte and a double-byte ANSI code page.
 
 #include "CodePage.h"
-#include "Directory.h"
-#include "FileUtil.h"
+#include "orvo/Directory.h"
+#include "orvo/FileUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OwnErrorLog.h"
 
-#include "Log.h"
+#include "orvo/Log.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The display text of a hot key, with key names as the installed keyboard layout gives them (Wine's
 // names are not Windows' names, so they are asked of the system, never written down here).
-#include "HotKey.h"
+#include "orvo/HotKey.h"
 
 #include "OwnErrorLog.h"
 

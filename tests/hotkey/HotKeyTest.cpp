@@ -1,6 +1,6 @@
 // Hot key registration on a real window of the test process: ids, copies, every state transition
 // and its error record, real key presses, and a combination that another program holds.
-#include "HotKey.h"
+#include "orvo/HotKey.h"
 
 #include "Driver.h"
 #include "HeldBySystem.h"

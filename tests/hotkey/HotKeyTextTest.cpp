@@ -1,6 +1,6 @@
 // The stored form of the catalogue file and the modifier names: the parts of a hot key's text that
 // need no system service.
-#include "HotKeyText.h"
+#include "orvo/HotKeyText.h"
 
 #include <gtest/gtest.h>
 

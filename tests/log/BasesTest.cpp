@@ -1,10 +1,10 @@
 // The queue and thread bases in this process, with their error records read from its own log.
 
 #include "Driver.h"
-#include "LogData.h"
 #include "LogFiles.h"
-#include "Queue.h"
-#include "Thread.h"
+#include "orvo/LogData.h"
+#include "orvo/Queue.h"
+#include "orvo/Thread.h"
 
 #include <gtest/gtest.h>
 

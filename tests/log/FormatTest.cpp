@@ -1,6 +1,6 @@
 // Formatting of a record into its fixed buffer, seen through the text its Write receives.
 
-#include "Log.h"
+#include "orvo/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // scenario, named by its first argument, in its current directory; its exit code is 0 when every
 // check it made itself held, else the number of the failed check.
 
-#include "Directory.h"
-#include "LineRing.h"
-#include "LocalTime.h"
-#include "Log.h"
-#include "LogManager.h"
-#include "LogWriter.h"
+#include "orvo/Directory.h"
+#include "orvo/LineRing.h"
+#include "orvo/LocalTime.h"
+#include "orvo/Log.h"
+#include "orvo/LogManager.h"
+#include "orvo/LogWriter.h"
 #include "orvo/ScopedOwners.h"
 
 #include <windows.h>

@@ -2,8 +2,8 @@
 // own and reads the files it leaves behind.
 
 #include "Driver.h"
-#include "LineRing.h"
 #include "LogFiles.h"
+#include "orvo/LineRing.h"
 
 #include <gtest/gtest.h>
 

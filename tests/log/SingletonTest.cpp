@@ -1,7 +1,7 @@
 // The one-instance base: a second instance, or asking for one when there is none, stops at the
 // standard assertion with the expression, the file and the line that the crash reports name.
 
-#include "Singleton"
+#include "orvo/Singleton"
 
 #include <gtest/gtest.h>
 

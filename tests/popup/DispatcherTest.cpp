@@ -1,5 +1,5 @@
 // The table from key to callback behind the popup menu.
-#include "Dispatcher.h"
+#include "orvo/Dispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The popup menu on a real window, worked with real keyboard and mouse input while it runs.
-#include "Popup.h"
+#include "orvo/Popup.h"
 
 #include "Driver.h"
 #include "OwnErrorLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotKeyValue.h"
+#include "orvo/HotKeyValue.h"
 
 #include <windows.h>
 

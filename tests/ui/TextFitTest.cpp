@@ -4,9 +4,9 @@
 // button runs over the button's frame.
 #include "TextFit.h"
 #include "Conversion.h"
-#include "HotKey.h"
 #include "OpenTemplate.h"
 #include "ShortCutCatalogue.h"
+#include "orvo/HotKey.h"
 #include "orvo/ScopedOwners.h"
 #include "res/Resource.h"
 

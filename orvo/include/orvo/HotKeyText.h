@@ -3,7 +3,7 @@
 // The texts of a hot key that need no system service, so that they build and are tested on every
 // platform: the modifier names and the stored form "modifier|vk" of the catalogue file.
 
-#include "HotKeyValue.h"
+#include "orvo/HotKeyValue.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 // of one thread keep their order. Nothing is locked and nothing is allocated on the way. A line too long
 // for a slot travels as a LOG_DATA that the slot points to.
 
-#include "LogData.h"
+#include "orvo/LogData.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // One log line handed to the writer whole: a record whose text is too long for a slot of the writer's
 // ring, or a line made elsewhere. The writer owns it once it has taken it.
 
-#include "Queue.h"
+#include "orvo/Queue.h"
 
 #include <windows.h>
 

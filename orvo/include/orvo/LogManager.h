@@ -4,7 +4,7 @@
 // the per-record switch, the time stamp and the hand-over. Created by the first record of the process
 // and destroyed at normal process exit.
 
-#include "LogWriter.h"
+#include "orvo/LogWriter.h"
 
 #include <windows.h>
 

@@ -5,11 +5,11 @@
 // claimed. Each pass appends its run of lines for one file with one open, write, flush and close, so no
 // file stays open between passes and files roll over by name.
 
-#include "LineRing.h"
-#include "LocalTime.h"
-#include "LogData.h"
-#include "Singleton"
-#include "Thread.h"
+#include "orvo/LineRing.h"
+#include "orvo/LocalTime.h"
+#include "orvo/LogData.h"
+#include "orvo/Singleton"
+#include "orvo/Thread.h"
 
 #include <windows.h>
 

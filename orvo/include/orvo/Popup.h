@@ -3,7 +3,7 @@
 // A context menu whose items carry their own callbacks. The chosen item's callback is called
 // directly; no command message travels through the owner window.
 
-#include "Dispatcher.h"
+#include "orvo/Dispatcher.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // A doubly linked list used as a queue. It takes no lock of its own: its user guards it. Each
 // element lives in a cell of its own, which the list owns; what the element points to it does not.
 
-#include "Log.h"
+#include "orvo/Log.h"
 
 namespace Orvo {
 
