@@ -19,6 +19,15 @@
 # Teardown stops only this run's Wine servers and displays and removes the copies.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
+# Without its preloader (Debian's Wine has none), Wine reserves its fixed regions only after the
+# system has placed the libraries at random: about one start in two thousand then finds the shared
+# user data's page taken ("failed to map the shared user data") and ends with code 1 before the
+# program runs. Every process of the session inherits a layout without randomisation, where those
+# regions are always free.
+if [ -z "${VANTREL_FIXED_LAYOUT:-}" ]; then
+    export VANTREL_FIXED_LAYOUT=1
+    exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"
+fi
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 shift
 
