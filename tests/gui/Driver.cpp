@@ -18,10 +18,10 @@ constexpr Timeout kPollInterval = 20ms;
 // programs under test take a lone modifier for nothing.
 constexpr WORD kKeyboardReportProbe = VK_RCONTROL;
 // How long the report may take when one is due; past it, the move is taken as one that brought none.
-constexpr Timeout kKeyboardReportBound = 2s;
 // A window that is the foreground already may still have the report of its own activation to come,
-// or none: the report is given this long (a loaded machine has taken over 100 ms).
-constexpr Timeout kOwnActivationReportBound = 500ms;
+// or none: it gets the same bound, since in a full parallel run a report came after a shorter one
+// (500 ms) had passed and released the Ctrl of the key the test pressed next.
+constexpr Timeout kKeyboardReportBound = 2s;
 // After a report, how long no further one must come for the change to be taken as settled.
 constexpr Timeout kNoFurtherReport = 100ms;
 // Programs read modifiers with GetAsyncKeyState when they handle a key's message, so keys and
@@ -332,9 +332,7 @@ bool Activate(HWND window) {
     };
     // Wine moves the X input focus along, which brings a keyboard report.
     bool active = false;
-    AwaitingKeyboardReport([&] { active = activate(); }, GetForegroundWindow() == window
-                                                             ? kOwnActivationReportBound
-                                                             : kKeyboardReportBound);
+    AwaitingKeyboardReport([&] { active = activate(); });
     return active;
 }
 
