@@ -84,14 +84,7 @@ void ShortCutCatalogue::EnableHotKeys(bool enable) {
         }
         return;
     }
-    // Decided before any is released: an entry on a combination another entry holds has nothing
-    // to release, whichever of the two comes first.
-    std::unordered_set<HotKeyIndexKey> held;
-    for (const auto& [name, record] : m_ShortCutMap) {
-        if (record.HotKey.IsRegistered()) {
-            held.insert(IndexKey(record.HotKey.GetValue()));
-        }
-    }
+    const auto held = RegisteredCombinations();
     for (auto& [name, record] : m_ShortCutMap) {
         const HotKeyValue combination = record.HotKey.GetValue();
         if (combination.HasKey() && (record.HotKey.IsRegistered() || !held.contains(IndexKey(combination)))) {
@@ -132,13 +125,18 @@ std::string ShortCutCatalogue::HotKeyDisplayText(const ShortCutInfo& record) con
     return IsHeldElsewhere(record) ? MarkedAsHeldElsewhere(text) : text;
 }
 
-void ShortCutCatalogue::UnregisterAllHotKeys() {
+std::unordered_set<ShortCutCatalogue::HotKeyIndexKey> ShortCutCatalogue::RegisteredCombinations() const {
     std::unordered_set<HotKeyIndexKey> held;
     for (const auto& [name, record] : m_ShortCutMap) {
         if (record.HotKey.IsRegistered()) {
             held.insert(IndexKey(record.HotKey.GetValue()));
         }
     }
+    return held;
+}
+
+void ShortCutCatalogue::UnregisterAllHotKeys() {
+    const auto held = RegisteredCombinations();
     for (auto& [name, record] : m_ShortCutMap) {
         const HotKeyValue combination = record.HotKey.GetValue();
         if (!combination.HasKey()) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class ShortCutCatalogue {
@@ -115,6 +116,9 @@ private:
     void RebuildHotKeyIndex();
     // The index's entries on the combination, in key order.
     std::span<const HotKeyIndexEntry> EntriesOnHotKey(const HotKeyValue& combination) const;
+    // The combinations some entry holds registered now, taken before any is released: an entry on
+    // a combination another entry holds has nothing to release, whichever of the two comes first.
+    std::unordered_set<HotKeyIndexKey> RegisteredCombinations() const;
     // Registers the first entry on the combination when no entry holds it.
     void RegisterFirstOnHotKey(const HotKeyValue& combination);
 
