@@ -1,9 +1,9 @@
 #include "ShortCutCatalogue.h"
 
-#include "XmlRecordReader.h"
-#include "XmlRecordWriter.h"
 #include "orvo/HotKeyText.h"
 #include "orvo/Log.h"
+#include "xml/XmlRecordReader.h"
+#include "xml/XmlRecordWriter.h"
 
 #include <windows.h>
 

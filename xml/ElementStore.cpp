@@ -1,4 +1,4 @@
-#include "ElementStore.h"
+#include "xml/ElementStore.h"
 
 #include <algorithm>
 

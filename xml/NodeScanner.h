@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CharScan.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <cstddef>
 #include <cstdint>

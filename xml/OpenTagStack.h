@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementRecord.h"
+#include "xml/ElementRecord.h"
 
 #include <cstddef>
 #include <cstdint>

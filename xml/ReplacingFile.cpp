@@ -1,4 +1,4 @@
-#include "ReplacingFile.h"
+#include "xml/ReplacingFile.h"
 
 #include "platform/ReplaceFile.h"
 

@@ -1,4 +1,4 @@
-#include "XmlRecordReader.h"
+#include "xml/XmlRecordReader.h"
 
 #include "AttributeScan.h"
 #include "NameMatch.h"

@@ -1,4 +1,4 @@
-#include "XmlRecordWriter.h"
+#include "xml/XmlRecordWriter.h"
 
 #include "CharScan.h"
 #include "TextConversion.h"

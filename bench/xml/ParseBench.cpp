@@ -3,7 +3,7 @@
 // from 100,000 to 1,000,000 records and the index's bytes per input byte.
 
 #include "GeneralDocument.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

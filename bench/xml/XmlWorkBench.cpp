@@ -6,9 +6,9 @@
 //   xml_bench [rounds] [largest records]     (defaults 11 and 1000000)
 
 #include "GeneralDocument.h"
-#include "XmlDoc.h"
-#include "XmlRecordReader.h"
-#include "XmlRecordWriter.h"
+#include "xml/XmlDoc.h"
+#include "xml/XmlRecordReader.h"
+#include "xml/XmlRecordWriter.h"
 
 #include <pugixml.hpp>
 

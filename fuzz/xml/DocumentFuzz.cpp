@@ -3,7 +3,7 @@
 // the code page and the document flags, so that double-byte stepping is exercised too.
 
 #include "CodePage.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <algorithm>
 #include <cstddef>

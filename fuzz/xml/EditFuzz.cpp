@@ -6,7 +6,7 @@
 
 #include "CodePage.h"
 #include "IndexDifference.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // any content, under a single-byte and a double-byte ANSI code page.
 
 #include "CodePage.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <unistd.h>
 

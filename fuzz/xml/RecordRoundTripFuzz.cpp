@@ -6,8 +6,8 @@
 
 #include "CodePage.h"
 #include "Conversion.h"
-#include "XmlRecordReader.h"
-#include "XmlRecordWriter.h"
+#include "xml/XmlRecordReader.h"
+#include "xml/XmlRecordWriter.h"
 
 #include <unistd.h>
 

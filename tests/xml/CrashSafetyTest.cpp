@@ -1,7 +1,7 @@
 #include "GenerationCatalogue.h"
 #include "TempFolder.h"
-#include "XmlRecordReader.h"
 #include "orvo/ScopedOwners.h"
+#include "xml/XmlRecordReader.h"
 
 #include <gtest/gtest.h>
 

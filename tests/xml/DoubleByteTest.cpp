@@ -4,7 +4,7 @@
 
 #include "CodePage.h"
 #include "IndexCheck.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include "PrintCase.h"
 

@@ -2,7 +2,7 @@
 #include "EncodingNames.h"
 #include "TempFolder.h"
 #include "TextConversion.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <gtest/gtest.h>
 

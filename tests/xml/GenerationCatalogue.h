@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XmlRecordWriter.h"
+#include "xml/XmlRecordWriter.h"
 
 #include <string>
 

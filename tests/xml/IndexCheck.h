@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IndexDifference.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <gtest/gtest.h>
 

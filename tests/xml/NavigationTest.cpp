@@ -1,6 +1,6 @@
-#include "ElementStore.h"
 #include "NameMatch.h"
-#include "XmlDoc.h"
+#include "xml/ElementStore.h"
+#include "xml/XmlDoc.h"
 
 #include "PrintCase.h"
 

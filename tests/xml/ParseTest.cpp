@@ -1,5 +1,5 @@
 #include "NodeScanner.h"
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include "PrintCase.h"
 

@@ -1,5 +1,5 @@
 #include "TempFolder.h"
-#include "XmlRecordReader.h"
+#include "xml/XmlRecordReader.h"
 
 #include <gtest/gtest.h>
 

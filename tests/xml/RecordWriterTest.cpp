@@ -1,7 +1,7 @@
 #include "CodePage.h"
 #include "TempFolder.h"
-#include "XmlRecordReader.h"
-#include "XmlRecordWriter.h"
+#include "xml/XmlRecordReader.h"
+#include "xml/XmlRecordWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "EveryCharacterOf949.h"
 #include "IndexCheck.h"
 #include "TempFolder.h"
-#include "XmlRecordReader.h"
-#include "XmlRecordWriter.h"
+#include "xml/XmlRecordReader.h"
+#include "xml/XmlRecordWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReplacingFile.h"
-#include "XmlDoc.h"
+#include "xml/ReplacingFile.h"
+#include "xml/XmlDoc.h"
 
 #include <string>
 #include <vector>

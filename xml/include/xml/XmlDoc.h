@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementStore.h"
+#include "xml/ElementStore.h"
 
 #include <cstdint>
 #include <optional>

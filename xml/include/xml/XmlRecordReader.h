@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XmlDoc.h"
+#include "xml/XmlDoc.h"
 
 #include <cstddef>
 #include <cstdint>
