@@ -5,6 +5,7 @@
 #include "orvo/Directory.h"
 #include "orvo/FileUtil.h"
 #include "orvo/ScopedOwners.h"
+#include "res/MainDialogLayout.h"
 #include "res/Resource.h"
 #include "ui/MessageBox.h"
 
@@ -17,11 +18,6 @@ constexpr UINT IDM_ABOUTBOX = 0x0010;
 
 // Posted by the initialisation, so that what the load found is told once the window shows.
 constexpr UINT kLoadNoticeMessage = WM_APP + 1;
-
-// Where the current shortcut's icon sits, in dialog units: left of the name label and display,
-// below the list. In the template's own font at 96 DPI (base units 6 x 12) this is client pixel
-// (8, 138); in dialog units it stays in that place with any font and at any resolution.
-constexpr POINT kIconPlace{5, 92};
 
 // The catalogue's hot keys are registered once the window has painted its list: the first paint
 // posts this message. The timer stands in for a window that is never painted (started minimised);
@@ -72,7 +68,7 @@ void CVantrelDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 RECT CVantrelDlg::ShortCutIconRect() const {
-    RECT place{kIconPlace.x, kIconPlace.y, kIconPlace.x, kIconPlace.y};
+    RECT place{kShortCutIconPlace.x, kShortCutIconPlace.y, kShortCutIconPlace.x, kShortCutIconPlace.y};
     MapDialogRect(m_hWnd, &place);
     // The system's icon size for this resolution, which DrawIcon draws at.
     return {place.left, place.top, place.left + GetSystemMetrics(SM_CXICON),

@@ -5,6 +5,7 @@
 #include "VantrelUnderTest.h"
 #include "orvo/HotKey.h"
 #include "orvo/ScopedOwners.h"
+#include "res/MainDialogLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,10 @@ POINT BaseUnits(HWND dialog) {
     return base;
 }
 
-// Where the icon belongs, on the screen: dialog units (5, 92), the system's icon size.
+// Where the icon belongs, on the screen: the program's place in dialog units, the system's icon size.
 RECT IconPlace(HWND main) {
     const POINT base = BaseUnits(main);
-    POINT origin{MulDiv(5, base.x, 4), MulDiv(92, base.y, 8)};
+    POINT origin{MulDiv(kShortCutIconPlace.x, base.x, 4), MulDiv(kShortCutIconPlace.y, base.y, 8)};
     ClientToScreen(main, &origin);
     return {origin.x, origin.y, origin.x + GetSystemMetrics(SM_CXICON),
             origin.y + GetSystemMetrics(SM_CYICON)};
@@ -70,7 +71,7 @@ TEST(Selection, TheIconsPlaceLiesBesideTheNameBelowTheListInsideTheDialog) {
     EXPECT_LE(icon.bottom, client.bottom);
     EXPECT_GE(icon.top, ScreenRect(vantrel.Control(kList)).bottom) << "the icon would lie on the list";
     EXPECT_LE(icon.right, ScreenRect(vantrel.Control(kNameDisplay)).left) << "the icon would lie on the name";
-    EXPECT_LE(icon.right, ScreenRect(GetDlgItem(vantrel.Main(), 1014)).left)
+    EXPECT_LE(icon.right, ScreenRect(GetDlgItem(vantrel.Main(), IDC_STATIC_NAME)).left)
         << "the icon would lie on its label";
 }
 
