@@ -60,11 +60,11 @@ bool LabelsFit(HDC dc, const TemplateFont& font, const std::wstring& face, BYTE 
     wanted.lfCharSet = charset;
     wanted.lfQuality = PROOF_QUALITY;
     wcsncpy(wanted.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    HFONT created = CreateFontIndirectW(&wanted);
+    const Orvo::ScopedGdiObject<HFONT> created(CreateFontIndirectW(&wanted));
     if (!created) {
         return false;
     }
-    HGDIOBJ previous = SelectObject(dc, created);
+    const Orvo::ScopedSelection selected(dc, created.Get());
     static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE letters{};
     GetTextExtentPoint32W(dc, kLetters, 52, &letters);
@@ -86,8 +86,6 @@ bool LabelsFit(HDC dc, const TemplateFont& font, const std::wstring& face, BYTE 
             break;
         }
     }
-    SelectObject(dc, previous);
-    DeleteObject(created);
     return fit;
 }
 

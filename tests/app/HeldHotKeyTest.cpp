@@ -5,6 +5,7 @@
 #include "RecordingWindow.h"
 #include "VantrelUnderTest.h"
 #include "orvo/HotKey.h"
+#include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,10 @@ public:
           process_(HOTKEY_HOLDER_EXE,
                    std::to_wstring(value.modifier) + L" " + std::to_wstring(value.vk) + L" " + EventName(),
                    folder) {}
-    ~HotKeyHolder() { CloseHandle(ready_); }
-    HotKeyHolder(const HotKeyHolder&) = delete;
-    HotKeyHolder& operator=(const HotKeyHolder&) = delete;
 
-    bool Holds() const { return process_.Started() && WaitForSingleObject(ready_, 15000) == WAIT_OBJECT_0; }
+    bool Holds() const {
+        return process_.Started() && WaitForSingleObject(ready_.Get(), 15000) == WAIT_OBJECT_0;
+    }
     bool Exit() {
         PostThreadMessageW(process_.ThreadId(), WM_QUIT, 0, 0);
         return process_.WaitForExit() == 0u;
@@ -35,7 +35,7 @@ public:
 private:
     static std::wstring EventName() { return L"VantrelHeldHotKey" + std::to_wstring(GetCurrentProcessId()); }
 
-    HANDLE ready_;
+    Orvo::ScopedHandle ready_;
     gui::Process process_;
 };
 

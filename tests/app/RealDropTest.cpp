@@ -2,6 +2,7 @@
 // manager: Wine delivers the XDND drop as WM_DROPFILES.
 #include "VantrelUnderTest.h"
 #include "XDrag.h"
+#include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ TEST(RealDrop, TwoFilesShowTheMessageAndAddNothing) {
 // removal leaves it behind), through the system's wide calls on the long form of the path.
 void RemoveLongTree(const std::wstring& folder) {
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    const Orvo::ScopedFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (search) {
         do {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") {
@@ -60,8 +61,7 @@ void RemoveLongTree(const std::wstring& folder) {
             } else {
                 DeleteFileW(path.c_str());
             }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+        } while (FindNextFileW(search.Get(), &found));
     }
     RemoveDirectoryW(folder.c_str());
 }

@@ -1,6 +1,8 @@
 // A program to be launched: appends one line "<own path>|<current directory>|<arguments>" to the
 // file named by VANTREL_PROBE_LOG, the arguments exactly as they follow the program's name on its
 // command line.
+#include "orvo/ScopedOwners.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -43,14 +45,12 @@ int main() {
     const std::string line = std::string(self) + "|" + folder + "|" + ArgumentsOf(GetCommandLineA()) + "\n";
 
     // Two probes started by one hot key write at the same time.
-    HANDLE lock = CreateMutexA(nullptr, FALSE, "VantrelLaunchProbe");
-    WaitForSingleObject(lock, INFINITE);
+    const Orvo::ScopedHandle lock(CreateMutexA(nullptr, FALSE, "VantrelLaunchProbe"));
+    const Orvo::ScopedMutexHold held(lock.Get());
     FILE* out = std::fopen(log, "ab");
     if (out != nullptr) {
         std::fwrite(line.data(), 1, line.size(), out);
         std::fclose(out);
     }
-    ReleaseMutex(lock);
-    CloseHandle(lock);
     return out != nullptr ? 0 : 1;
 }

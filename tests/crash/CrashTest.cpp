@@ -3,6 +3,7 @@
 // below the current folder, the process ending by itself, and the exit code the system gives it.
 
 #include "Driver.h"
+#include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -326,15 +327,18 @@ TEST(DebugHelpLibrary, BesideTheProgramComesFirst) {
     // Wine loads its own library for a file of that name unless told otherwise for the program, where
     // Windows loads the file named.
     const wchar_t* const program = L"crash_helper_native_dbghelp.exe";
-    HKEY overrides = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(
-                  HKEY_CURRENT_USER,
-                  (std::wstring(L"Software\\Wine\\AppDefaults\\") + program + L"\\DllOverrides").c_str(), 0,
-                  nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
-              ERROR_SUCCESS);
-    const wchar_t native[] = L"native";
-    RegSetValueExW(overrides, L"dbghelp", 0, REG_SZ, reinterpret_cast<const BYTE*>(native), sizeof native);
-    RegCloseKey(overrides);
+    {
+        HKEY created = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(
+                      HKEY_CURRENT_USER,
+                      (std::wstring(L"Software\\Wine\\AppDefaults\\") + program + L"\\DllOverrides").c_str(),
+                      0, nullptr, 0, KEY_SET_VALUE, nullptr, &created, nullptr),
+                  ERROR_SUCCESS);
+        const Orvo::ScopedRegistryKey overrides(created);
+        const wchar_t native[] = L"native";
+        RegSetValueExW(overrides.Get(), L"dbghelp", 0, REG_SZ, reinterpret_cast<const BYTE*>(native),
+                       sizeof native);
+    }
     Setting setting = CopyBeside(OLD_DBGHELP_DLL, "DBGHELP.DLL");
     setting.programName = program;
     const HelperRun run(L"access-violation", setting);

@@ -1,6 +1,7 @@
 #include "Driver.h"
 
 #include "Png.h"
+#include "ScreenPixels.h"
 
 #include <thread>
 
@@ -156,15 +157,14 @@ BOOL CALLBACK PostClose(HWND hwnd, LPARAM) {
 } // namespace
 
 WindowThread::WindowThread(std::function<void()> run) : ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread_ = std::thread([this, started, run = std::move(run)] {
+    const Orvo::ScopedHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    thread_ = std::thread([this, started = started.Get(), run = std::move(run)] {
         threadId_ = GetCurrentThreadId();
         SetEvent(started);
         run();
-        SetEvent(ended_);
+        SetEvent(ended_.Get());
     });
-    WaitForSingleObject(started, INFINITE);
-    CloseHandle(started);
+    WaitForSingleObject(started.Get(), INFINITE);
 }
 
 WindowThread::~WindowThread() {
@@ -174,11 +174,10 @@ WindowThread::~WindowThread() {
         EnumThreadWindows(threadId_, PostClose, 0);
     }
     thread_.join();
-    CloseHandle(ended_);
 }
 
 bool WindowThread::WaitForEnd(Timeout timeout) {
-    return WaitForSingleObject(ended_, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+    return WaitForSingleObject(ended_.Get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
 }
 
 HWND WaitForThreadWindow(DWORD threadId, const std::wstring& className, const std::wstring& title,
@@ -203,34 +202,32 @@ Process::Process(const std::filesystem::path& exe, const std::wstring& arguments
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory.c_str(), &startup, &info_)) {
-        info_ = {};
+                        workingDirectory.c_str(), &startup, &info)) {
         return;
     }
-    CloseHandle(info_.hThread);
-    info_.hThread = nullptr;
-    WaitForInputIdle(info_.hProcess, 10000);
+    const Orvo::ScopedHandle mainThread(info.hThread);
+    process_.Reset(info.hProcess);
+    id_ = info.dwProcessId;
+    threadId_ = info.dwThreadId;
+    WaitForInputIdle(process_.Get(), 10000);
 }
 
 Process::~Process() {
-    if (!info_.hProcess) {
-        return;
+    if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.Get(), 1);
+        WaitForSingleObject(process_.Get(), 5000);
     }
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(info_.hProcess, 1);
-        WaitForSingleObject(info_.hProcess, 5000);
-    }
-    CloseHandle(info_.hProcess);
 }
 
 std::optional<DWORD> Process::WaitForExit(Timeout timeout) const {
-    if (!info_.hProcess ||
-        WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+    if (!process_ ||
+        WaitForSingleObject(process_.Get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
         return std::nullopt;
     }
     DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
+    GetExitCodeProcess(process_.Get(), &code);
     return code;
 }
 
@@ -433,43 +430,21 @@ bool SaveScreenshot(HWND window, const std::wstring& fileName) {
     if (window) {
         GetWindowRect(window, &r);
     }
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    if (width <= 0 || height <= 0) {
+    if (r.right <= r.left || r.bottom <= r.top) {
         return false;
     }
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        ok = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != FALSE;
-        GdiFlush();
-        SelectObject(memory, old);
-        if (ok) {
-            const auto* bgrx = static_cast<const std::uint8_t*>(bits);
-            std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-            for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
-                rgb[i * 3] = bgrx[i * 4 + 2];
-                rgb[i * 3 + 1] = bgrx[i * 4 + 1];
-                rgb[i * 3 + 2] = bgrx[i * 4];
-            }
-            ok = WritePng((ArtifactDirectory() / fileName).wstring(), width, height, rgb);
-        }
-        DeleteObject(bitmap);
+    const Pixels pixels = ScreenPixels(r);
+    if (pixels.values.empty()) {
+        return false;
     }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ok;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels.values.size() * 3);
+    for (const COLORREF value : pixels.values) {
+        rgb.push_back(GetRValue(value));
+        rgb.push_back(GetGValue(value));
+        rgb.push_back(GetBValue(value));
+    }
+    return WritePng((ArtifactDirectory() / fileName).wstring(), pixels.width, pixels.height, rgb);
 }
 
 } // namespace gui

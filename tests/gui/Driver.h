@@ -5,6 +5,7 @@
 // their message boxes and takes screenshots.
 
 #include "TempFolder.h"
+#include "orvo/ScopedOwners.h"
 
 #include <windows.h>
 
@@ -34,15 +35,17 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    bool Started() const { return info_.hProcess != nullptr; }
-    DWORD Id() const { return info_.dwProcessId; }
-    DWORD ThreadId() const { return info_.dwThreadId; }
-    HANDLE Handle() const { return info_.hProcess; }
+    bool Started() const { return static_cast<bool>(process_); }
+    DWORD Id() const { return id_; }
+    DWORD ThreadId() const { return threadId_; }
+    HANDLE Handle() const { return process_.Get(); }
     // The exit code once the program has ended within the timeout.
     std::optional<DWORD> WaitForExit(Timeout timeout = kDefaultTimeout) const;
 
 private:
-    PROCESS_INFORMATION info_{};
+    Orvo::ScopedHandle process_;
+    DWORD id_ = 0;
+    DWORD threadId_ = 0;
 };
 
 // Runs a function that shows windows (a modal dialog, say) on a thread of its own, as a program's
@@ -61,7 +64,7 @@ public:
 
 private:
     std::thread thread_;
-    HANDLE ended_;
+    Orvo::ScopedHandle ended_;
     DWORD threadId_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "DropFiles.h"
 
+#include "orvo/ScopedOwners.h"
+
 #include <shlobj.h>
 
 #include <cstring>
@@ -26,15 +28,15 @@ bool DropFiles(HWND target, const std::vector<std::filesystem::path>& files, POI
 
     DWORD processId = 0;
     GetWindowThreadProcessId(target, &processId);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
-    if (process == nullptr) {
+    const Orvo::ScopedHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
+    if (!process) {
         return false;
     }
     // Left to the target: its DragFinish releases the block.
-    void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    const bool written = remote != nullptr &&
-                         WriteProcessMemory(process, remote, block.data(), block.size(), nullptr) != FALSE;
-    CloseHandle(process);
+    void* remote =
+        VirtualAllocEx(process.Get(), nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool written = remote != nullptr && WriteProcessMemory(process.Get(), remote, block.data(),
+                                                                 block.size(), nullptr) != FALSE;
     return written && PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) != FALSE;
 }
 

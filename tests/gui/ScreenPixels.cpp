@@ -17,24 +17,23 @@ Pixels Read(HDC source, int x, int y, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY)) {
-            GdiFlush();
-            const auto* bgrx = static_cast<const DWORD*>(bits);
-            pixels.width = width;
-            pixels.height = height;
-            for (int i = 0; i < width * height; ++i) {
-                const DWORD value = bgrx[i];
-                pixels.values.push_back(RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF));
-            }
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
+    const Orvo::ScopedMemoryDC memory(CreateCompatibleDC(source));
+    const Orvo::ScopedGdiObject<HBITMAP> bitmap(
+        CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memory || !bitmap) {
+        return pixels;
     }
-    DeleteDC(memory);
+    const Orvo::ScopedSelection selected(memory.Get(), bitmap.Get());
+    if (BitBlt(memory.Get(), 0, 0, width, height, source, x, y, SRCCOPY)) {
+        GdiFlush();
+        const auto* bgrx = static_cast<const DWORD*>(bits);
+        pixels.width = width;
+        pixels.height = height;
+        for (int i = 0; i < width * height; ++i) {
+            const DWORD value = bgrx[i];
+            pixels.values.push_back(RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF));
+        }
+    }
     return pixels;
 }
 

@@ -1,5 +1,7 @@
 #include "XDrag.h"
 
+#include "orvo/ScopedOwners.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -73,12 +75,9 @@ std::string DragFromX(POINT screen, const std::vector<std::filesystem::path>& fi
                         &info)) {
         return "the drag source did not start, code " + std::to_string(GetLastError());
     }
-    if (info.hThread != nullptr) {
-        CloseHandle(info.hThread);
-    }
-    if (info.hProcess != nullptr) {
-        CloseHandle(info.hProcess);
-    }
+    // Nothing waits on these: the outcome file tells the end.
+    const Orvo::ScopedHandle thread(info.hThread);
+    const Orvo::ScopedHandle process(info.hProcess);
     std::string outcome = "the drag source did not end in time";
     WaitUntil(
         [&] {

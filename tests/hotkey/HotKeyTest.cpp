@@ -1,6 +1,7 @@
 // Hot key registration on a real window of the test process: ids, copies, every state transition
 // and its error record, real key presses, and a combination that another program holds.
 #include "orvo/HotKey.h"
+#include "orvo/ScopedOwners.h"
 
 #include "Driver.h"
 #include "HeldBySystem.h"
@@ -233,18 +234,17 @@ public:
           holder_(HOTKEY_HOLDER_EXE,
                   std::to_wstring(value.modifier) + L" " + std::to_wstring(value.vk) + L" " + EventName(),
                   std::filesystem::current_path()) {}
-    ~HeldByAnotherProgram() { CloseHandle(ready_); }
-    HeldByAnotherProgram(const HeldByAnotherProgram&) = delete;
-    HeldByAnotherProgram& operator=(const HeldByAnotherProgram&) = delete;
 
-    bool Holds() const { return holder_.Started() && WaitForSingleObject(ready_, 15000) == WAIT_OBJECT_0; }
+    bool Holds() const {
+        return holder_.Started() && WaitForSingleObject(ready_.Get(), 15000) == WAIT_OBJECT_0;
+    }
 
 private:
     static std::wstring EventName() {
         return L"VantrelHotKeyHolder" + std::to_wstring(GetCurrentProcessId());
     }
 
-    HANDLE ready_;
+    Orvo::ScopedHandle ready_;
     gui::Process holder_;
 };
 

@@ -4,6 +4,7 @@
 #include "LogFiles.h"
 #include "orvo/LogData.h"
 #include "orvo/Queue.h"
+#include "orvo/ScopedOwners.h"
 #include "orvo/Thread.h"
 
 #include <gtest/gtest.h>
@@ -80,13 +81,10 @@ public:
         : closeItself(closesItself), done(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
         Start();
     }
-    ~Probe() override {
-        Orvo::Thread::Close();
-        CloseHandle(done);
-    }
+    ~Probe() override { Orvo::Thread::Close(); }
 
     bool Running() const { return thread != INVALID_HANDLE_VALUE; }
-    bool WaitDone() const { return WaitForSingleObject(done, 15000) == WAIT_OBJECT_0; }
+    bool WaitDone() const { return WaitForSingleObject(done.Get(), 15000) == WAIT_OBJECT_0; }
 
     std::atomic<int> passes{0};
     std::atomic<bool> ended{false};
@@ -103,12 +101,12 @@ protected:
     }
     void OnEnd() override {
         ended = true;
-        SetEvent(done);
+        SetEvent(done.Get());
     }
 
 private:
     const bool closeItself;
-    HANDLE done;
+    Orvo::ScopedHandle done;
 };
 
 TEST(ThreadTest, CloseStopsTheRoutineAndWaitsForItsEnd) {

@@ -62,8 +62,8 @@ bool WaitForText(const std::string& folder, const std::string& text) {
     const auto end = std::chrono::steady_clock::now() + 15s;
     while (std::chrono::steady_clock::now() < end) {
         WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &entry)) {
+        const Orvo::ScopedFind search(FindFirstFileA((folder + "\\*").c_str(), &entry));
+        for (BOOL more = search ? TRUE : FALSE; more; more = FindNextFileA(search.Get(), &entry)) {
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 continue;
             }
@@ -77,12 +77,8 @@ bool WaitForText(const std::string& folder, const std::string& text) {
                 std::fclose(file);
             }
             if (bytes.find(text) != std::string::npos) {
-                FindClose(search);
                 return true;
             }
-        }
-        if (search != INVALID_HANDLE_VALUE) {
-            FindClose(search);
         }
         std::this_thread::sleep_for(5ms);
     }

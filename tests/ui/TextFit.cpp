@@ -58,13 +58,12 @@ TextMeasure MeasureText(HWND control, const std::wstring& text) {
     measure.fontHeight = logFont.lfHeight;
     const Orvo::ScopedWindowDC controlDC(control);
     const HDC dc = controlDC.Get();
-    HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    const Orvo::ScopedSelection selected(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &measure.extent);
     std::vector<WORD> glyphs(text.size());
     GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
                      GGI_MARK_NONEXISTING_GLYPHS);
     measure.missingGlyphs = static_cast<int>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
-    SelectObject(dc, previous);
 
     RECT client{};
     GetClientRect(control, &client);

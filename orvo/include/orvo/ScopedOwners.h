@@ -53,6 +53,23 @@ struct HandleTraits {
 };
 using ScopedHandle = Scoped<HandleTraits>;
 
+// A search of a folder, from FindFirstFile.
+struct FindTraits {
+    using Value = HANDLE;
+    static Value Empty() { return INVALID_HANDLE_VALUE; }
+    static bool Valid(Value value) { return value != INVALID_HANDLE_VALUE; }
+    static void Close(Value value) { FindClose(value); }
+};
+using ScopedFind = Scoped<FindTraits>;
+
+struct RegistryKeyTraits {
+    using Value = HKEY;
+    static Value Empty() { return nullptr; }
+    static bool Valid(Value value) { return value != nullptr; }
+    static void Close(Value value) { RegCloseKey(value); }
+};
+using ScopedRegistryKey = Scoped<RegistryKeyTraits>;
+
 struct IconTraits {
     using Value = HICON;
     static Value Empty() { return nullptr; }
@@ -78,6 +95,63 @@ template <typename Pointer> struct ComMemoryTraits {
     static void Close(Value value) { CoTaskMemFree(value); }
 };
 template <typename Pointer> using ScopedComMemory = Scoped<ComMemoryTraits<Pointer>>;
+
+// A device context made for drawing off the screen, from CreateCompatibleDC.
+struct MemoryDCTraits {
+    using Value = HDC;
+    static Value Empty() { return nullptr; }
+    static bool Valid(Value value) { return value != nullptr; }
+    static void Close(Value value) { DeleteDC(value); }
+};
+using ScopedMemoryDC = Scoped<MemoryDCTraits>;
+
+// A pen, brush, font, bitmap or region the caller created (not a stock object).
+template <typename Object> struct GdiObjectTraits {
+    using Value = Object;
+    static Value Empty() { return nullptr; }
+    static bool Valid(Value value) { return value != nullptr; }
+    static void Close(Value value) { DeleteObject(value); }
+};
+template <typename Object> using ScopedGdiObject = Scoped<GdiObjectTraits<Object>>;
+
+// An object selected into a device context, the one it replaced selected again at the end. Declared
+// after the owner of the object, so that the object is no longer selected when it is deleted.
+class ScopedSelection {
+public:
+    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~ScopedSelection() {
+        if (previous_ != nullptr) {
+            SelectObject(dc_, previous_);
+        }
+    }
+    ScopedSelection(const ScopedSelection&) = delete;
+    ScopedSelection& operator=(const ScopedSelection&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+// A mutex waited for and held by this thread while the owner lives.
+class ScopedMutexHold {
+public:
+    explicit ScopedMutexHold(HANDLE mutex) : mutex_(mutex) {
+        const DWORD waited = WaitForSingleObject(mutex_, INFINITE);
+        // An abandoned mutex is held as well: its last owner ended without releasing it.
+        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    }
+    ~ScopedMutexHold() {
+        if (held_) {
+            ReleaseMutex(mutex_);
+        }
+    }
+    ScopedMutexHold(const ScopedMutexHold&) = delete;
+    ScopedMutexHold& operator=(const ScopedMutexHold&) = delete;
+
+private:
+    HANDLE mutex_;
+    bool held_ = false;
+};
 
 // A window's device context (the screen's for a null window), from GetDC.
 class ScopedWindowDC {
