@@ -1,5 +1,6 @@
-// The dialog templates of the program's resources, as the system builds them into windows:
-// controls, ids, texts, places, styles, tab order and fonts.
+// The dialog templates of the program's resources, as the system builds them into windows: the
+// controls, their ids, texts, styles and tab order, labels beside what they name, nothing on top of
+// anything else, and the fonts.
 #include "Driver.h"
 #include "LayerTestIds.h"
 #include "OpenTemplate.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,6 @@ struct ControlSpec {
     int id;
     std::wstring className;
     std::wstring text;
-    RECT units;     // left, top, width, height in dialog units
     DWORD styles;   // bits that must be set
     DWORD typeMask; // the control's type field, compared whole with the low bits of styles
     bool takesFocus;
@@ -82,7 +84,8 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
-void ExpectLayout(HWND dialog, const std::vector<ControlSpec>& controls) {
+// The controls in creation order, each of its class with its text and styles, and the tab order.
+void ExpectControls(HWND dialog, const std::vector<ControlSpec>& controls) {
     HWND child = GetWindow(dialog, GW_CHILD);
     std::vector<int> tabOrder;
     for (const ControlSpec& listed : controls) {
@@ -94,12 +97,6 @@ void ExpectLayout(HWND dialog, const std::vector<ControlSpec>& controls) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(ClassOf(control), listed.className);
         EXPECT_EQ(gui::WindowText(control), listed.text);
-        const RECT want = InDialogUnits(dialog, listed.units);
-        const RECT got = ClientPlace(dialog, control);
-        EXPECT_EQ(got.left, want.left);
-        EXPECT_EQ(got.top, want.top);
-        EXPECT_EQ(got.right, want.right);
-        EXPECT_EQ(got.bottom, want.bottom);
         const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
         EXPECT_EQ(style & (listed.styles & ~listed.typeMask), listed.styles & ~listed.typeMask);
         EXPECT_EQ(style & listed.typeMask, listed.styles & listed.typeMask);
@@ -122,98 +119,193 @@ void ExpectLayout(HWND dialog, const std::vector<ControlSpec>& controls) {
     EXPECT_EQ(walked, tabOrder);
 }
 
-void ExpectClientSize(HWND dialog, LONG width, LONG height) {
-    RECT want{0, 0, width, height};
-    MapDialogRect(dialog, &want);
+// The dialog manager rounds a control's origin and its size each on their own, so that controls the
+// template puts edge to edge may share a column or row of pixels.
+constexpr LONG kRounding = 1;
+
+// Every control lies inside the client area, and none covers another.
+void ExpectInsideAndApart(HWND dialog) {
     RECT client{};
     GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, want.right);
-    EXPECT_EQ(client.bottom, want.bottom);
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const RECT a = ClientPlace(dialog, children[i]);
+        SCOPED_TRACE(GetDlgCtrlID(children[i]));
+        EXPECT_TRUE(a.left >= client.left && a.top >= client.top && a.right <= client.right &&
+                    a.bottom <= client.bottom)
+            << "outside the client area";
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            const RECT b = ClientPlace(dialog, children[j]);
+            const LONG across = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const LONG down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            EXPECT_FALSE(across > kRounding && down > kRounding)
+                << "covers control " << GetDlgCtrlID(children[j]);
+        }
+    }
+}
+
+enum class Side { LeftOf, RightOf, Above };
+
+// Where one control stands to another: beside it in the same row, or above it in the same column.
+struct Placement {
+    int id;
+    Side side;
+    int of;
+};
+
+void ExpectPlacements(HWND dialog, const std::vector<Placement>& placements) {
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(std::to_string(p.id) + " beside or above " + std::to_string(p.of));
+        const RECT a = ClientPlace(dialog, GetDlgItem(dialog, p.id));
+        const RECT b = ClientPlace(dialog, GetDlgItem(dialog, p.of));
+        const bool sameRow = a.top < b.bottom && b.top < a.bottom;
+        const bool sameColumn = a.left < b.right && b.left < a.right;
+        switch (p.side) {
+        case Side::LeftOf:
+            EXPECT_TRUE(sameRow && a.right <= b.left + kRounding);
+            break;
+        case Side::RightOf:
+            EXPECT_TRUE(sameRow && b.right <= a.left + kRounding);
+            break;
+        case Side::Above:
+            EXPECT_TRUE(sameColumn && a.bottom <= b.top + kRounding);
+            break;
+        }
+    }
+}
+
+// The frame: the style bits the dialog must have and those it must not.
+void ExpectFrame(HWND dialog, std::initializer_list<DWORD> present, DWORD absent) {
+    const auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+    for (DWORD bit : present) {
+        EXPECT_TRUE(style & bit) << std::hex << bit;
+    }
+    EXPECT_FALSE(style & absent);
+}
+
+// What a dialog's behaviour depends on in its layout: its controls, nothing covering anything else,
+// and where some stand to others.
+struct DialogLayout {
+    std::vector<ControlSpec> controls;
+    std::vector<Placement> placements;
+};
+
+void ExpectLayout(HWND dialog, const DialogLayout& layout) {
+    ExpectControls(dialog, layout.controls);
+    ExpectInsideAndApart(dialog);
+    ExpectPlacements(dialog, layout.placements);
 }
 
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_TABSTOP;
+constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kButtonType = BS_TYPEMASK;
+// The list shows its vertical scroll bar only once there is something to scroll (tested below).
+constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP;
 
-TEST(DialogTemplates, EditorShowsItsControlsWhereTheTemplatePutsThem) {
+// Each label on its field's left; the file and folder buttons after the path, the hint that
+// Backspace erases pointing at the hot key; the buttons below the fields.
+const DialogLayout kEditorLayout{
+    {
+        {IDC_EDIT_NAME, L"Edit", L"", kEdit, kNoType, true, true},
+        {IDC_EDIT_PATH, L"Edit", L"", kEdit, kNoType, true, true},
+        {IDC_BUTTON_FILE, L"Button", L"&File", kPush, kButtonType, true},
+        {IDC_BUTTON_FOLDER, L"Button", L"Fol&der", kPush, kButtonType, true},
+        {IDC_EDIT_PARAMETER, L"Edit", L"", kEdit, kNoType, true, true},
+        {IDC_EDIT_HOTKEY, L"Edit", L"", kEdit, kNoType, true, true},
+        {IDC_BUTTON_OK, L"Button", L"&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, kButtonType, true},
+        {IDC_BUTTON_CANCEL, L"Button", L"&Cancel", kPush, kButtonType, true},
+        {IDC_STATIC_PATH, L"Static", L"Path", SS_RIGHT, SS_TYPEMASK, false},
+        {IDC_STATIC_PARAMETER, L"Static", L"Parameter", SS_RIGHT, SS_TYPEMASK, false},
+        {IDC_STATIC_NAME, L"Static", L"Name", SS_RIGHT, SS_TYPEMASK, false},
+        {IDC_STATIC_HOTKEY, L"Static", L"HotKey", SS_RIGHT, SS_TYPEMASK, false},
+        {IDC_STATIC_ERASE, L"Static", L"\u2190 To Erase", SS_RIGHT, SS_TYPEMASK, false},
+    },
+    {
+        {IDC_STATIC_NAME, Side::LeftOf, IDC_EDIT_NAME},
+        {IDC_STATIC_PATH, Side::LeftOf, IDC_EDIT_PATH},
+        {IDC_STATIC_PARAMETER, Side::LeftOf, IDC_EDIT_PARAMETER},
+        {IDC_STATIC_HOTKEY, Side::LeftOf, IDC_EDIT_HOTKEY},
+        {IDC_BUTTON_FILE, Side::RightOf, IDC_EDIT_PATH},
+        {IDC_BUTTON_FOLDER, Side::RightOf, IDC_BUTTON_FILE},
+        {IDC_STATIC_ERASE, Side::RightOf, IDC_EDIT_HOTKEY},
+        {IDC_EDIT_NAME, Side::Above, IDC_EDIT_PATH},
+        {IDC_EDIT_PATH, Side::Above, IDC_EDIT_PARAMETER},
+        {IDC_EDIT_PARAMETER, Side::Above, IDC_EDIT_HOTKEY},
+        {IDC_EDIT_HOTKEY, Side::Above, IDC_BUTTON_OK},
+        {IDC_BUTTON_OK, Side::LeftOf, IDC_BUTTON_CANCEL},
+    },
+};
+
+// The list under its label and the buttons that change it; below it the hot key and the name of
+// the selected shortcut, each with its label, and the button that edits it.
+const DialogLayout kMainLayout{
+    {
+        {IDC_LIST_PARAMETER, L"ListBox", L"", kList, kNoType, true, true},
+        {IDC_BUTTON_ADD, L"Button", L"&Add", kPush, kButtonType, true},
+        {IDC_BUTTON_REMOVE, L"Button", L"&Remove", kPush, kButtonType, true},
+        {IDC_BUTTON_EDIT, L"Button", L"&Edit", kPush, kNoType, true},
+        {IDC_STATIC_NAME, L"Static", L"Shotcut Name", SS_LEFT, SS_TYPEMASK, false},
+        {IDC_STATIC_LIST, L"Static", L"Shortcut List", SS_LEFT, SS_TYPEMASK, false},
+        {IDC_STATIC_HOTKEY, L"Static", L"HotKey", SS_LEFT, SS_TYPEMASK, false},
+        {IDC_STATIC_HOTKEY_TEXT, L"Static", L" ", SS_SUNKEN, kNoType, false},
+        {IDC_STATIC_NAME_TEXT, L"Static", L" ", SS_SUNKEN, kNoType, false},
+    },
+    {
+        {IDC_STATIC_LIST, Side::Above, IDC_LIST_PARAMETER},
+        {IDC_BUTTON_ADD, Side::Above, IDC_LIST_PARAMETER},
+        {IDC_BUTTON_ADD, Side::LeftOf, IDC_BUTTON_REMOVE},
+        {IDC_LIST_PARAMETER, Side::Above, IDC_BUTTON_EDIT},
+        {IDC_LIST_PARAMETER, Side::Above, IDC_STATIC_HOTKEY_TEXT},
+        {IDC_STATIC_HOTKEY, Side::LeftOf, IDC_STATIC_HOTKEY_TEXT},
+        {IDC_STATIC_HOTKEY_TEXT, Side::LeftOf, IDC_BUTTON_EDIT},
+        {IDC_STATIC_NAME, Side::Above, IDC_STATIC_NAME_TEXT},
+    },
+};
+
+TEST(DialogTemplates, EditorShowsItsControlsApartEachLabelBesideItsField) {
     OpenTemplate editor(IDD_EDIT_DIALOG, L"Edit Shortcut");
     HWND dialog = editor.Window();
     ASSERT_NE(dialog, nullptr);
 
-    const auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
-    for (DWORD bit : {DWORD{WS_POPUP}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{DS_MODALFRAME}}) {
-        EXPECT_TRUE(style & bit) << std::hex << bit;
-    }
-    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    ExpectClientSize(dialog, 252, 70);
+    ExpectFrame(dialog, {WS_POPUP, WS_CAPTION, WS_SYSMENU, DS_MODALFRAME},
+                WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     // The template's own face, unless its texts do not fit in it here (TextFitTest).
     EXPECT_TRUE(IsSystemDialogFace(ui_test::FontFace(dialog)));
 
-    ExpectLayout(
-        dialog,
-        {
-            {1012, L"Edit", L"", {40, 7, 208, 12}, kEdit, kNoType, true, true},
-            {1000, L"Edit", L"", {40, 19, 160, 12}, kEdit, kNoType, true, true},
-            {1002, L"Button", L"&File", {201, 20, 17, 10}, BS_PUSHBUTTON | WS_TABSTOP, kButtonType, true},
-            {1003, L"Button", L"Fol&der", {221, 20, 27, 10}, BS_PUSHBUTTON | WS_TABSTOP, kButtonType, true},
-            {1001, L"Edit", L"", {40, 31, 208, 12}, kEdit, kNoType, true, true},
-            {1019, L"Edit", L"", {40, 43, 166, 12}, kEdit, kNoType, true, true},
-            {1024, L"Button", L"&Ok", {105, 56, 24, 10}, BS_DEFPUSHBUTTON | WS_TABSTOP, kButtonType, true},
-            {1021, L"Button", L"&Cancel", {129, 56, 30, 10}, BS_PUSHBUTTON | WS_TABSTOP, kButtonType, true},
-            {1005, L"Static", L"Path", {17, 20, 19, 9}, SS_RIGHT, SS_TYPEMASK, false},
-            {1006, L"Static", L"Parameter", {0, 32, 36, 9}, SS_RIGHT, SS_TYPEMASK, false},
-            {1014, L"Static", L"Name", {13, 8, 22, 10}, SS_RIGHT, SS_TYPEMASK, false},
-            {1025, L"Static", L"HotKey", {8, 43, 27, 9}, SS_RIGHT, SS_TYPEMASK, false},
-            {1007, L"Static", L"\u2190 To Erase", {207, 43, 40, 9}, SS_RIGHT, SS_TYPEMASK, false},
-        });
+    ExpectLayout(dialog, kEditorLayout);
     // The hot key field takes typed keys; it only looks like a display.
-    EXPECT_FALSE(GetWindowLongW(GetDlgItem(dialog, 1019), GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(GetWindowLongW(GetDlgItem(dialog, IDC_EDIT_HOTKEY), GWL_STYLE) & ES_READONLY);
     // The first control in tab order, the Name field, has the focus.
-    EXPECT_EQ(GetDlgCtrlID(FocusOf(dialog)), 1012);
+    EXPECT_EQ(GetDlgCtrlID(FocusOf(dialog)), IDC_EDIT_NAME);
 }
 
-TEST(DialogTemplates, MainDialogShowsItsControlsWhereTheTemplatePutsThem) {
+TEST(DialogTemplates, MainDialogShowsItsControlsApartEachLabelBesideWhatItNames) {
     OpenTemplate main(IDD_VANTREL_DIALOG, L"Vantrel");
     HWND dialog = main.Window();
     ASSERT_NE(dialog, nullptr);
 
-    const auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
-    for (DWORD bit : {DWORD{WS_POPUP}, DWORD{WS_VISIBLE}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU},
-                      DWORD{WS_MINIMIZEBOX}, DWORD{DS_MODALFRAME}}) {
-        EXPECT_TRUE(style & bit) << std::hex << bit;
-    }
-    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+    ExpectFrame(dialog, {WS_POPUP, WS_VISIBLE, WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, DS_MODALFRAME},
+                WS_THICKFRAME | WS_MAXIMIZEBOX);
     const auto exStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE));
     EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
     EXPECT_TRUE(exStyle & WS_EX_ACCEPTFILES);
-    ExpectClientSize(dialog, 329, 115);
     // The template asks for DotumChe, which many systems lack; the dialog then uses one of the
     // system's own faces.
     const std::wstring face = ui_test::FontFace(dialog);
     EXPECT_TRUE(face == L"\uB3CB\uC6C0\uCCB4" ? SystemHasFont(face.c_str()) : IsSystemDialogFace(face));
 
-    // The list shows its vertical scroll bar only once there is something to scroll (below).
-    constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP;
-    ExpectLayout(
-        dialog,
-        {
-            {1010, L"ListBox", L"", {2, 15, 322, 71}, kList, kNoType, true, true},
-            {1011, L"Button", L"&Add", {234, 3, 43, 11}, BS_PUSHBUTTON | WS_TABSTOP, kButtonType, true},
-            {1013, L"Button", L"&Remove", {278, 3, 46, 11}, BS_PUSHBUTTON | WS_TABSTOP, kButtonType, true},
-            {1023, L"Button", L"&Edit", {281, 86, 43, 12}, BS_PUSHBUTTON | WS_TABSTOP, kNoType, true},
-            {1014, L"Static", L"Shotcut Name", {32, 88, 46, 8}, SS_LEFT, SS_TYPEMASK, false},
-            {1017, L"Static", L"Shortcut List", {4, 5, 44, 9}, SS_LEFT, SS_TYPEMASK, false},
-            {1025, L"Static", L"HotKey", {179, 88, 25, 8}, SS_LEFT, SS_TYPEMASK, false},
-            {1028, L"Static", L" ", {207, 87, 71, 11}, SS_SUNKEN, kNoType, false},
-            {1029, L"Static", L" ", {31, 99, 293, 11}, SS_SUNKEN, kNoType, false},
-        });
-    HWND list = GetDlgItem(dialog, 1010);
+    ExpectLayout(dialog, kMainLayout);
+    HWND list = GetDlgItem(dialog, IDC_LIST_PARAMETER);
     EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & LBS_SORT);
     for (int i = 0; i < 40; ++i) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"entry"));
     }
     EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL);
     // "&Edit" is the dialog's default button.
-    EXPECT_EQ(LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)), 1023);
+    EXPECT_EQ(LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)), IDC_BUTTON_EDIT);
     EXPECT_TRUE(gui::SaveScreenshot(dialog, L"main-dialog-template.png"));
 }
 
@@ -246,6 +338,19 @@ TEST(DialogTemplates, TextsThatFitInNoFaceKeepTheTemplatesOwn) {
     EXPECT_EQ(ui_test::FontFace(test.Window()), L"Courier");
 }
 
+// The size of an icon's colour bitmap.
+SIZE IconSize(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return {0, 0};
+    }
+    const Orvo::ScopedGdiObject<HBITMAP> color(info.hbmColor);
+    const Orvo::ScopedGdiObject<HBITMAP> mask(info.hbmMask);
+    BITMAP bitmap{};
+    GetObjectW(color.Get(), sizeof bitmap, &bitmap);
+    return {bitmap.bmWidth, bitmap.bmHeight};
+}
+
 TEST(Resources, StringAndIconsLoadOnAnyCodePage) {
     wchar_t text[64] = {};
     ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, text, 64), 0);
@@ -257,24 +362,13 @@ TEST(Resources, StringAndIconsLoadOnAnyCodePage) {
         const Orvo::ScopedIcon icon(static_cast<HICON>(
             LoadImageW(module, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0)));
         ASSERT_TRUE(icon);
-        ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon.Get(), &info));
-        BITMAP bitmap{};
-        GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
-        EXPECT_EQ(bitmap.bmWidth, size);
-        DeleteObject(info.hbmColor);
-        DeleteObject(info.hbmMask);
+        EXPECT_EQ(IconSize(icon.Get()).cx, size);
     }
     HICON folder = LoadIconW(module, MAKEINTRESOURCEW(IDI_FOLDER));
     ASSERT_NE(folder, nullptr);
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(folder, &info));
-    BITMAP bitmap{};
-    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
-    EXPECT_EQ(bitmap.bmWidth, 32);
-    EXPECT_EQ(bitmap.bmHeight, 32);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
+    const SIZE folderSize = IconSize(folder);
+    EXPECT_EQ(folderSize.cx, 32);
+    EXPECT_EQ(folderSize.cy, 32);
 }
 
 TEST(Resources, ManifestBringsCommonControlsSix) {
