@@ -5,7 +5,9 @@
 // and never taken for a delimiter. Runs are skipped sixteen bytes at a time where the machine allows.
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -205,6 +207,21 @@ inline std::size_t FindIn(std::string_view text, std::size_t pos, const ByteClas
         }
     }
     return pos;
+}
+
+// Whether n bytes at a and at b, both in a text that ends at end, are the same. Most names are short:
+// up to eight bytes with eight bytes of text after their start are compared in one step.
+inline bool SameBytes(const char* a, const char* b, std::size_t n, const char* end) {
+    if (n == 0 || n > 8 || end - a < 8 || end - b < 8) {
+        return std::memcmp(a, b, n) == 0;
+    }
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, a, 8);
+    std::memcpy(&second, b, 8);
+    // The bytes after the n are shifted out: on a little-endian machine the first bytes are the low ones.
+    static_assert(std::endian::native == std::endian::little);
+    return ((first ^ second) << (64 - 8 * n)) == 0;
 }
 
 inline std::size_t SkipWhitespace(std::string_view text, std::size_t pos) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CharScan.h"
+#include "MarkupWindow.h"
 #include "xml/XmlDoc.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,16 +24,42 @@ enum class ScanKind : std::int32_t {
     EndOfText = -2,
 };
 
+namespace NodeScannerDetail {
+
+// Where a name read a byte at a time stops: the bytes of CharScan::TagNameEnd, and with high set every
+// byte of 0x80 or more too, from which under a code page with lead bytes the stepping search goes on.
+struct NameStops {
+    constexpr explicit NameStops(bool high) {
+        for (const char c : {' ', '\t', '\n', '\r', '/', '>'}) {
+            stop[static_cast<unsigned char>(c)] = true;
+        }
+        for (unsigned c = 0x80; high && c <= 0xFF; ++c) {
+            stop[c] = true;
+        }
+    }
+    std::array<bool, 256> stop{};
+};
+inline constexpr NameStops NameStopsSingleByte{false};
+inline constexpr NameStops NameStopsWithLeadBytes{true};
+
+} // namespace NodeScannerDetail
+
 // Reads a text one node at a time. Entries about broken markup go into its own report, which holds
 // only those of the node just read.
 class NodeScanner {
 public:
     explicit NodeScanner(std::string_view text, std::size_t offset = 0)
-        : m_text(text), m_offset(offset), m_lead(CharScan::LeadBytes::OfAnsiCodePage()) {}
+        : m_text(text), m_offset(offset), m_lead(CharScan::LeadBytes::OfAnsiCodePage()),
+          m_stopAt(m_lead.Any() ? m_lead.Lowest() : 0x100),
+          m_nameStops(m_lead.Any() ? NodeScannerDetail::NameStopsWithLeadBytes.stop
+                                   : NodeScannerDetail::NameStopsSingleByte.stop) {}
 
     ScanKind Next();
     // The next node that is not text or whitespace: what a reader that passes over text needs.
-    ScanKind NextMarkup();
+    // expectedEndTag, when given, is the name of a start tag of this text that an end tag is likely
+    // to close (as read, so none of its characters ends a name): an end tag that has that name and
+    // ">" right after it is read without looking for where its name ends.
+    ScanKind NextMarkup(std::string_view expectedEndTag = {});
 
     // The node just read.
     ScanKind Kind() const { return m_kind; }
@@ -50,7 +78,11 @@ private:
     ScanKind Unterminated(std::string_view type);
     ScanKind Bad(std::string_view entry);
     ScanKind StartTag();
+    ScanKind StartTagRest(std::size_t pos);
     ScanKind EndTagNode();
+    std::size_t NextStop(MarkupWindow::Mask mask, std::size_t pos);
+    std::size_t TextEnd(std::size_t pos);
+    std::size_t NameEnd(std::size_t pos, std::size_t* lastTrail);
     ScanKind EndedBy(ScanKind kind, std::size_t searchFrom, char before1, char before2);
     ScanKind DocumentTypeNode();
     bool IsTrail(std::size_t pos) const { return pos == m_lastTrail; }
@@ -58,6 +90,11 @@ private:
     std::string_view m_text;
     std::size_t m_offset;
     const CharScan::LeadBytes& m_lead;
+    // Bytes from this one on may begin a character of two: the walks through the window leave them
+    // to the scans that step over such characters.
+    unsigned m_stopAt;
+    const std::array<bool, 256>& m_nameStops;
+    MarkupWindow m_window;
     ScanKind m_kind = ScanKind::EndOfText;
     std::size_t m_start = 0;
     std::size_t m_length = 0;
@@ -65,6 +102,7 @@ private:
     std::size_t m_nameEnd = 0;
     bool m_emptyElement = false;
     std::size_t m_lastTrail = static_cast<std::size_t>(-1);
+    std::string_view m_expectedEndTag;
     std::string m_report;
 };
 
@@ -115,6 +153,7 @@ inline ScanKind NodeScanner::Next() {
         m_report.clear();
     }
     m_start = m_offset;
+    m_expectedEndTag = {};
     const std::size_t size = m_text.size();
     if (m_start < size && m_text[m_start] != '<') {
         m_emptyElement = false;
@@ -128,13 +167,18 @@ inline ScanKind NodeScanner::Next() {
     return Markup();
 }
 
-inline ScanKind NodeScanner::NextMarkup() {
+inline ScanKind NodeScanner::NextMarkup(std::string_view expectedEndTag) {
     if (!m_report.empty()) {
         m_report.clear();
     }
+    m_expectedEndTag = expectedEndTag;
     m_start = m_offset;
     if (m_start < m_text.size() && m_text[m_start] != '<') {
-        m_start = CharScan::Find(m_text, m_start, NodeScannerDetail::Less, m_lead);
+        m_start = TextEnd(m_start);
+        if (m_start < m_text.size() && m_text[m_start] != '<') {
+            // No byte before it can begin a character of two, so the stepping search may start here.
+            m_start = CharScan::Find(m_text, m_start, NodeScannerDetail::Less, m_lead);
+        }
     }
     return Markup();
 }
@@ -189,15 +233,114 @@ inline ScanKind NodeScanner::Markup() {
     }
 }
 
+// The first position at or after pos that the mask marks, or the text size.
+inline std::size_t NodeScanner::NextStop(MarkupWindow::Mask mask, std::size_t pos) {
+    const std::size_t size = m_text.size();
+    while (pos < size) {
+        if (!m_window.Holds(pos)) {
+            m_window.Load(m_text, pos, m_stopAt);
+        }
+        std::size_t found = 0;
+        if (m_window.First(mask, pos, found)) {
+            return found;
+        }
+        pos = m_window.End();
+    }
+    return size;
+}
+
+// The first "<" or byte at or above the stop byte from pos, or the text size: in the window where it
+// holds pos, past it by a search for that byte alone, as text runs are often long and a tag after
+// them may need no window.
+inline std::size_t NodeScanner::TextEnd(std::size_t pos) {
+    std::size_t found = 0;
+    if (m_window.Holds(pos)) {
+        if (m_window.First(MarkupWindow::Less, pos, found)) {
+            return found;
+        }
+        pos = m_window.End();
+    }
+    const char* const begin = m_text.data();
+    const char* const end = begin + m_text.size();
+    if (pos >= m_text.size()) {
+        return m_text.size();
+    }
+    return static_cast<std::size_t>(
+        CharScan::Detail::FindRaw(begin + pos, end, NodeScannerDetail::Less, m_stopAt) - begin);
+}
+
+// Where the tag name from pos ends, as CharScan::Find with TagNameEnd finds it. Names are short: a
+// look at each byte beats a search.
+inline std::size_t NodeScanner::NameEnd(std::size_t pos, std::size_t* lastTrail) {
+    const std::size_t size = m_text.size();
+    while (pos < size) {
+        const auto c = static_cast<unsigned char>(m_text[pos]);
+        if (m_nameStops[c]) {
+            // Past a byte of 0x80 or more, every byte before it is a character of its own: the
+            // stepping search may go on from there.
+            return c < 0x80 ? pos : CharScan::Find(m_text, pos, CharScan::TagNameEnd, m_lead, lastTrail);
+        }
+        ++pos;
+    }
+    return size;
+}
+
+// A start tag walked through the window. Whatever the walk leaves to the stepping scans (a byte that
+// may begin a character of two, a value in single quotes or none) is read by StartTagRest from the
+// token where the walk stood: every byte before it is a character of its own, so the result is the
+// same as if StartTagRest had read the whole tag.
 inline ScanKind NodeScanner::StartTag() {
     const std::size_t size = m_text.size();
     m_nameBegin = m_start + 1;
-    m_nameEnd = CharScan::Find(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead, &m_lastTrail);
+    const std::size_t trailBefore = m_lastTrail;
+    m_nameEnd = NameEnd(m_nameBegin, &m_lastTrail);
     // Most tags end right after their name.
     if (m_nameEnd < size && m_text[m_nameEnd] == '>') {
         return Finish(ScanKind::Element, m_nameEnd + 1);
     }
+    if (m_lastTrail != trailBefore) {
+        return StartTagRest(m_nameEnd);
+    }
     std::size_t pos = m_nameEnd;
+    while (true) {
+        const std::size_t token = pos;
+        const std::size_t at = NextStop(MarkupWindow::EqualsOrGreater, pos);
+        if (at == size) {
+            return Unterminated("start_tag");
+        }
+        const char c = m_text[at];
+        if (c == '>') {
+            m_emptyElement = m_text[at - 1] == '/' && !IsTrail(at - 1);
+            return Finish(ScanKind::Element, at + 1);
+        }
+        if (c != '=') {
+            return StartTagRest(token);
+        }
+        pos = CharScan::SkipWhitespace(m_text, at + 1);
+        if (pos == size) {
+            return Unterminated("start_tag");
+        }
+        const char first = m_text[pos];
+        if (first == '>') {
+            continue;
+        }
+        if (first != '"') {
+            return StartTagRest(token);
+        }
+        const std::size_t close = NextStop(MarkupWindow::DoubleQuote, pos + 1);
+        if (close == size) {
+            return Unterminated("start_tag");
+        }
+        if (m_text[close] != '"') {
+            return StartTagRest(token);
+        }
+        pos = close + 1;
+    }
+}
+
+// The rest of a start tag from pos, outside any value, by the scans that step over characters of two.
+inline ScanKind NodeScanner::StartTagRest(std::size_t pos) {
+    const std::size_t size = m_text.size();
     while (true) {
         const std::size_t at =
             CharScan::Find(m_text, pos, NodeScannerDetail::EqualsOrGreater, m_lead, &m_lastTrail);
@@ -248,7 +391,15 @@ inline ScanKind NodeScanner::StartTag() {
 
 inline ScanKind NodeScanner::EndTagNode() {
     m_nameBegin = m_start + 2;
-    m_nameEnd = CharScan::Find(m_text, m_nameBegin, CharScan::TagNameEnd, m_lead);
+    // The same bytes from the same start step the same way: the name ends where the expected one did.
+    const std::size_t expected = m_expectedEndTag.size();
+    if (expected != 0 && m_text.size() - m_nameBegin > expected && m_text[m_nameBegin + expected] == '>' &&
+        CharScan::SameBytes(m_text.data() + m_nameBegin, m_expectedEndTag.data(), expected,
+                            m_text.data() + m_text.size())) {
+        m_nameEnd = m_nameBegin + expected;
+        return Finish(ScanKind::EndTag, m_nameEnd + 1);
+    }
+    m_nameEnd = NameEnd(m_nameBegin, nullptr);
     const std::size_t end = m_nameEnd < m_text.size() && m_text[m_nameEnd] == '>'
                                 ? m_nameEnd
                                 : CharScan::Find(m_text, m_nameEnd, NodeScannerDetail::Greater, m_lead);

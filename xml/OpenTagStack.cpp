@@ -43,32 +43,29 @@ void OpenTagStack::Index(std::size_t depth) {
     }
 }
 
-void OpenTagStack::PopTo(std::size_t depth) {
-    if (m_indexed) {
-        for (std::size_t at = m_entries.size(); at-- > depth;) {
-            for (const std::string& key : KeysOf(Name(m_entries[at]))) {
-                const auto found = m_byKey.find(key);
-                if (found != m_byKey.end() && !found->second.empty() && found->second.back() == at) {
-                    found->second.pop_back();
-                }
+void OpenTagStack::Unindex(std::size_t depth) {
+    for (std::size_t at = m_entries.size(); at-- > depth;) {
+        for (const std::string& key : KeysOf(Name(m_entries[at]))) {
+            const auto found = m_byKey.find(key);
+            if (found != m_byKey.end() && !found->second.empty() && found->second.back() == at) {
+                found->second.pop_back();
             }
         }
     }
-    m_entries.resize(depth);
 }
 
-std::optional<std::size_t> OpenTagStack::Search(std::string_view endTagName) {
+std::size_t OpenTagStack::Search(std::string_view endTagName) {
     if (m_indexed) {
         const auto found = m_byKey.find(Key(endTagName));
         if (found == m_byKey.end() || found->second.empty()) {
-            return std::nullopt;
+            return NoneClosed;
         }
         return found->second.back();
     }
     for (std::size_t depth = m_entries.size(); depth-- > 0;) {
         const std::string_view name = Name(m_entries[depth]);
         // Equal names match however the comparison is asked; only others need it.
-        if (SameBytes(name, endTagName) || NameMatch::Matches(endTagName, name, m_caseBlind)) {
+        if (SameName(name, endTagName) || NameMatch::Matches(endTagName, name, m_caseBlind)) {
             return depth;
         }
         if (--m_budget == 0) {
@@ -79,5 +76,5 @@ std::optional<std::size_t> OpenTagStack::Search(std::string_view endTagName) {
             return Search(endTagName);
         }
     }
-    return std::nullopt;
+    return NoneClosed;
 }

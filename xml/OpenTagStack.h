@@ -1,10 +1,10 @@
 #pragma once
 
+#include "CharScan.h"
 #include "xml/ElementRecord.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +20,9 @@ public:
         ElementIndex element;
         std::uint32_t nameBegin;
         std::uint32_t nameLength;
+        // Its last child so far (0: none yet), kept here for the parse, which links each new child
+        // after it: read from the records, it would wait on two loads one after the other.
+        ElementIndex lastChild;
     };
 
     OpenTagStack(std::string_view text, bool caseBlind);
@@ -28,8 +31,10 @@ public:
     std::size_t Depth() const { return m_entries.size(); }
     const Entry& operator[](std::size_t depth) const { return m_entries[depth]; }
     const Entry& Innermost() const { return m_entries.back(); }
+    Entry& Innermost() { return m_entries.back(); }
+    Entry& At(std::size_t depth) { return m_entries[depth]; }
     std::string_view Name(const Entry& entry) const {
-        return m_text.substr(entry.nameBegin, entry.nameLength);
+        return {m_text.data() + entry.nameBegin, entry.nameLength};
     }
 
     void Push(const Entry& entry) {
@@ -39,36 +44,41 @@ public:
         }
     }
     // Drops every entry from depth on.
-    void PopTo(std::size_t depth);
-    // The depth of the innermost entry that the end tag's name closes. Most end tags close the
-    // innermost entry and have its very name: that is answered here.
-    std::optional<std::size_t> FindClosed(std::string_view endTagName) {
-        if (!m_indexed && !m_entries.empty() && SameBytes(Name(m_entries.back()), endTagName)) {
+    void PopTo(std::size_t depth) {
+        if (m_indexed) {
+            Unindex(depth);
+        }
+        m_entries.resize(depth);
+    }
+    // What FindClosed answers when the end tag closes no entry.
+    static constexpr std::size_t NoneClosed = static_cast<std::size_t>(-1);
+
+    // The depth of the innermost entry that the end tag's name closes, or NoneClosed. Most end tags
+    // close the innermost entry and have its very name: that is answered here. (A plain number, not
+    // an optional: the parse loop reads the answer right after it is stored, and an optional's two
+    // parts, stored apart and read as one, stall that read.)
+    std::size_t FindClosed(std::string_view endTagName) {
+        if (!m_indexed && !m_entries.empty() && SameName(Name(m_entries.back()), endTagName)) {
             return m_entries.size() - 1;
         }
         return Search(endTagName);
     }
 
 private:
-    // Names are short: a loop of our own beats a call to the library's comparison.
-    static bool SameBytes(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i]) {
-                return false;
-            }
-        }
-        return true;
+    // Whether two names in the text are the same bytes.
+    bool SameName(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() &&
+               CharScan::SameBytes(a.data(), b.data(), a.size(), m_text.data() + m_text.size());
     }
-    std::optional<std::size_t> Search(std::string_view endTagName);
+    std::size_t Search(std::string_view endTagName);
     // Comparisons allowed before the index by name is built.
     static constexpr std::size_t ScanBudget = 1 << 20;
 
     std::vector<std::string> KeysOf(std::string_view name) const;
     std::string Key(std::string_view name) const;
     void Index(std::size_t depth);
+    // Takes the entries from depth on out of the index by name.
+    void Unindex(std::size_t depth);
 
     std::string_view m_text;
     bool m_caseBlind;

@@ -20,6 +20,10 @@ public:
 private:
     ElementRecord& Root() { return m_elements[0]; }
     ElementIndex OpenElement() const { return m_open.Empty() ? 0 : m_open.Innermost().element; }
+    // The last child so far of the element that holds depth's entry (the document's for depth 0).
+    ElementIndex& LastChildAround(std::size_t depth) {
+        return depth == 0 ? m_lastOutermost : m_open.At(depth - 1).lastChild;
+    }
     void MarkError() {
         Root().Set(ElementFlags::IllFormed);
         m_elements[OpenElement()].Set(ElementFlags::HoldsError);
@@ -44,12 +48,15 @@ private:
     std::string& m_report;
     ElementIndex& m_nextFree;
     OpenTagStack m_open;
+    // The last element of the outermost level so far (0: none yet), as OpenTagStack::Entry keeps it
+    // for each open element.
+    ElementIndex m_lastOutermost = 0;
 };
 
 void IndexBuilder::Run() {
     NodeScanner scanner(m_text);
     while (true) {
-        switch (scanner.NextMarkup()) {
+        switch (scanner.NextMarkup(m_open.Empty() ? std::string_view() : m_open.Name(m_open.Innermost()))) {
         case ScanKind::Element:
             AddElement(scanner);
             break;
@@ -93,16 +100,17 @@ void IndexBuilder::AddElement(const NodeScanner& node) {
     record.parent = parentIndex;
     record.firstChild = 0;
     record.next = 0;
-    if (parent.firstChild != 0) {
-        ElementRecord& first = m_elements[parent.firstChild];
-        m_elements[first.prev].next = index;
-        record.prev = first.prev;
-        first.prev = index;
+    ElementIndex& lastSibling = LastChildAround(m_open.Depth());
+    if (lastSibling != 0) {
+        m_elements[lastSibling].next = index;
+        record.prev = lastSibling;
+        m_elements[parent.firstChild].prev = index;
     } else {
         parent.firstChild = index;
         record.prev = index;
         record.Set(ElementFlags::FirstChild);
     }
+    lastSibling = index;
     const auto length = static_cast<std::uint32_t>(node.Length());
     record.SetTagLengths(length, 0);
     if (node.IsEmptyElement()) {
@@ -111,7 +119,7 @@ void IndexBuilder::AddElement(const NodeScanner& node) {
     }
     const std::string_view name = node.Name();
     m_open.Push({index, static_cast<std::uint32_t>(name.data() - m_text.data()),
-                 static_cast<std::uint32_t>(name.size())});
+                 static_cast<std::uint32_t>(name.size()), 0});
 }
 
 void IndexBuilder::Close(ElementIndex element, std::size_t end, std::uint32_t endTagLength) {
@@ -126,14 +134,14 @@ void IndexBuilder::CloseTag(const NodeScanner& node) {
         Refuse("end_tag_too_long", node.Start());
         return;
     }
-    if (const std::optional<std::size_t> depth = m_open.FindClosed(name)) {
-        const ElementIndex matched = m_open[*depth].element;
-        if (*depth + 1 < m_open.Depth()) {
-            Unend(*depth + 1, node.Start() + 1);
+    if (const std::size_t depth = m_open.FindClosed(name); depth != OpenTagStack::NoneClosed) {
+        const ElementIndex matched = m_open[depth].element;
+        if (depth + 1 < m_open.Depth()) {
+            Unend(depth + 1, node.Start() + 1);
             Root().Set(ElementFlags::IllFormed);
         }
         Close(matched, node.Start() + node.Length(), static_cast<std::uint32_t>(node.Length()));
-        m_open.PopTo(*depth);
+        m_open.PopTo(depth);
         return;
     }
     XmlDoc::AddReportEntry(m_report, "lone_end_tag", name, 0, static_cast<std::int64_t>(node.Start()), -1);
@@ -181,6 +189,7 @@ void IndexBuilder::Unend(std::size_t keep, std::size_t closedAt) {
     }
     m_elements[tail].next = 0;
     m_elements[m_elements[parent].firstChild].prev = tail;
+    LastChildAround(keep) = tail;
     for (ElementIndex moved = m_elements[outermost].next; moved != 0; moved = m_elements[moved].next) {
         m_elements[moved].parent = parent;
     }

@@ -7,6 +7,7 @@
 #include "xml/XmlDoc.h"
 
 #include "PrintCase.h"
+#include "TagPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,23 @@ INSTANTIATE_TEST_SUITE_P(Texts, DbcsCases,
                                       true, 1, "ShortCut", "Path", "C:\\\xB9\xAE\xBC\xAD"},
                              DbcsCase{"<\xC7\xD1\xB1\xDB \xC0\xCC\xB8\xA7='\xB0\xA1'></\xC7\xD1\xB1\xDB>",
                                       true, 1, "\xC7\xD1\xB1\xDB", "\xC0\xCC\xB8\xA7", "\xB0\xA1"}));
+
+class PlacedTags : public Korean, public testing::WithParamInterface<PlacedTag> {};
+
+TEST_P(PlacedTags, ReadTheSameAnywhereInTheText) {
+    ExpectReadTheSameAnywhere(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, PlacedTags,
+    testing::Values(PlacedTag{"<a b=\"" + std::string(66, 'v') + "\x81\"\" c=\"y\"/>", "", true},
+                    PlacedTag{"<a b=\"" + std::string(66, 'v') + "\" c=\x81>\"/>", "", true},
+                    PlacedTag{"<a \x81>=\"x\"/>", "", true}, PlacedTag{"<a\x81/ b='1'/>", "", true},
+                    PlacedTag{"<a b='1' \x81/>", "</a>", false},
+                    PlacedTag{"<\xC7\xD1\xB1\xDB \xC0\xCC\xB8\xA7=\"\xB0\xA1\">", "</\xC7\xD1\xB1\xDB>",
+                              false},
+                    PlacedTag{"<a b=\"" + std::string(70, 'v') + "\xB0\xA1\" c=\"\xB0\xA1\"/>", "", true},
+                    PlacedTag{"<a\x81>>", "</a\x81>>", false}));
 
 TEST_F(Korean, ReferencesAndEscapesStepOverWholeCharacters) {
     EXPECT_EQ(XmlDoc::DecodeReferences("&#xAC00;&#44033;", 0), "\xB0\xA1\xB0\xA2");

@@ -2,6 +2,7 @@
 #include "xml/XmlDoc.h"
 
 #include "PrintCase.h"
+#include "TagPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,27 @@ TEST(Report, StopsGrowingAfterItsFirstThousandBytes) {
     EXPECT_GT(doc.Report().size(), 999u);
     EXPECT_LT(doc.Report().size(), 1100u);
 }
+
+class PlacedTags : public testing::TestWithParam<PlacedTag> {};
+
+TEST_P(PlacedTags, ReadTheSameAnywhereInTheText) {
+    ExpectReadTheSameAnywhere(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, PlacedTags,
+    testing::Values(PlacedTag{"<a b=\"x\" c=\"y\"/>", "", true}, PlacedTag{"<a b='>' c=\"y\"/>", "", true},
+                    PlacedTag{"<a b=x />", "", true}, PlacedTag{"<a b=>", "</a>", false},
+                    PlacedTag{"<a b = \"x>y\" c= 'z'/>", "", true},
+                    PlacedTag{"<a b=\"" + std::string(100, 'v') + "\" c=\"" + std::string(30, 'w') + "\">",
+                              "</a >", false},
+                    PlacedTag{"<" + std::string(20, 'n') + " b=\"1\"/>", "", true},
+                    PlacedTag{"<a k=\"v>\" k=\"v>\" k=\"v>\" k=\"v>\" k=\"v>\" k=\"v>\" k=\"v>\"/>", "",
+                              true},
+                    // Bytes a code page with lead bytes would pair are single characters here.
+                    PlacedTag{"<a b=\"" + std::string(66, 'v') + "\x81\"\" c=\"y\"/>", "", true},
+                    PlacedTag{"<a b=\"" + std::string(66, 'v') + "\" c=\x81>", "\"/></a>", false},
+                    PlacedTag{"<a \x81>", "=\"x\"/></a>", false}));
 
 TEST(NodeScanner, ReadsEveryKindOfNode) {
     const std::string text = "<?xml?> <a b='1'>t<![CDATA[c]]><!--x--><!DOCTYPE d></a><e/><";
