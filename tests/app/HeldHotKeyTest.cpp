@@ -2,10 +2,10 @@
 // while that program holds it, and once it has let go the combination works from the moment the
 // user comes back to Vantrel.
 #include "Conversion.h"
+#include "HeldByAnotherProgram.h"
 #include "RecordingWindow.h"
 #include "VantrelUnderTest.h"
 #include "orvo/HotKey.h"
-#include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,6 @@ namespace {
 using namespace app_test;
 using namespace std::chrono_literals;
 
-// Another program holding a combination, started for real; it ends when asked, as a program
-// that is closed.
-class HotKeyHolder {
-public:
-    HotKeyHolder(const HotKeyValue& value, const std::filesystem::path& folder)
-        : ready_(CreateEventW(nullptr, TRUE, FALSE, EventName().c_str())),
-          process_(HOTKEY_HOLDER_EXE,
-                   std::to_wstring(value.modifier) + L" " + std::to_wstring(value.vk) + L" " + EventName(),
-                   folder) {}
-
-    bool Holds() const {
-        return process_.Started() && WaitForSingleObject(ready_.Get(), 15000) == WAIT_OBJECT_0;
-    }
-    bool Exit() {
-        PostThreadMessageW(process_.ThreadId(), WM_QUIT, 0, 0);
-        return process_.WaitForExit() == 0u;
-    }
-
-private:
-    static std::wstring EventName() { return L"VantrelHeldHotKey" + std::to_wstring(GetCurrentProcessId()); }
-
-    Orvo::ScopedHandle ready_;
-    gui::Process process_;
-};
-
 TEST(HeldHotKey, IsShownAsBusyAndWorksOnceTheOtherProgramHasGoneAndVantrelIsActivated) {
     Workspace workspace;
     const HotKeyValue held{MOD_CONTROL | MOD_ALT, 'J'};
@@ -46,7 +21,7 @@ TEST(HeldHotKey, IsShownAsBusyAndWorksOnceTheOtherProgramHasGoneAndVantrelIsActi
     workspace.WriteCatalogue(
         {ShortCutElement("Held", Text::WideToAnsi(workspace.Recorder().wstring()), "held", "3|74"),
          ShortCutElement("Working", "C:\\working.exe", "", "3|75")});
-    HotKeyHolder other(held, workspace.Folder());
+    gui::HeldByAnotherProgram other(HOTKEY_HOLDER_EXE, held, workspace.Folder());
     ASSERT_TRUE(other.Holds());
 
     Vantrel vantrel(workspace);

@@ -1,9 +1,9 @@
 // Hot key registration on a real window of the test process: ids, copies, every state transition
 // and its error record, real key presses, and a combination that another program holds.
 #include "orvo/HotKey.h"
-#include "orvo/ScopedOwners.h"
 
 #include "Driver.h"
+#include "HeldByAnotherProgram.h"
 #include "HeldBySystem.h"
 #include "OwnErrorLog.h"
 #include "RecordingWindow.h"
@@ -226,33 +226,11 @@ TEST_F(HotKeyTest, AReleasedHotKeyIsNotSent) {
     EXPECT_TRUE(marker.Clear());
 }
 
-// Another program holding the combination, started for real.
-class HeldByAnotherProgram {
-public:
-    explicit HeldByAnotherProgram(const HotKeyValue& value)
-        : ready_(CreateEventW(nullptr, TRUE, FALSE, EventName().c_str())),
-          holder_(HOTKEY_HOLDER_EXE,
-                  std::to_wstring(value.modifier) + L" " + std::to_wstring(value.vk) + L" " + EventName(),
-                  std::filesystem::current_path()) {}
-
-    bool Holds() const {
-        return holder_.Started() && WaitForSingleObject(ready_.Get(), 15000) == WAIT_OBJECT_0;
-    }
-
-private:
-    static std::wstring EventName() {
-        return L"VantrelHotKeyHolder" + std::to_wstring(GetCurrentProcessId());
-    }
-
-    Orvo::ScopedHandle ready_;
-    gui::Process holder_;
-};
-
 TEST_F(HotKeyTest, ACombinationHeldByAnotherProgramIsRefusedWithTheSystemsCode) {
     const HotKeyValue combination{kAllFour, 'W'};
     HotKey key(window.Handle());
     {
-        const HeldByAnotherProgram other(combination);
+        const gui::HeldByAnotherProgram other(HOTKEY_HOLDER_EXE, combination);
         ASSERT_TRUE(other.Holds());
         const gui::OwnErrorLog log;
         EXPECT_FALSE(key.Register(combination));
@@ -307,7 +285,7 @@ TEST_F(HotKeyTest, AStoredCombinationHeldElsewhereIsKeptUnregisteredAndRegistere
     HotKey key(window.Handle());
     const gui::OwnErrorLog log;
     {
-        const HeldByAnotherProgram other(combination);
+        const gui::HeldByAnotherProgram other(HOTKEY_HOLDER_EXE, combination);
         ASSERT_TRUE(other.Holds());
         key.RegisterFromStoredString("15|88");
     }
