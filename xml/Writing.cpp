@@ -72,8 +72,9 @@ std::size_t ClosingSlashesBegin(std::string_view text, std::size_t tagStart, std
 // The characters each mode escapes, found together, a run at a time. A reader normalises raw line
 // breaks and tabs in a value (to blanks, as XML has it), and the file's text mode turns each LF into
 // CR LF: only references keep them as they are.
-constexpr CharScan::Delimiters<8> AttributeSpecials{{'&', '<', '>', '"', '\'', '\t', '\n', '\r'}};
-constexpr CharScan::Delimiters<3> TextSpecials{{'&', '<', '>'}};
+// Values are short: one look at a table per byte beats setting up a wide search.
+constexpr CharScan::ByteClass AttributeSpecials{"&<>\"'\t\n\r", false};
+constexpr CharScan::ByteClass TextSpecials{"&<>", false};
 
 // Gives put the escaped text piece by piece: runs without special characters whole.
 template <typename Put>
@@ -83,9 +84,8 @@ void Escape(std::string_view text, bool forAttribute, bool keepReferences, Put&&
     std::size_t lastTrail = std::string_view::npos;
     std::size_t pos = 0;
     while (pos < size) {
-        const std::size_t special = forAttribute
-                                        ? CharScan::Find(text, pos, AttributeSpecials, lead, &lastTrail)
-                                        : CharScan::Find(text, pos, TextSpecials, lead, &lastTrail);
+        const std::size_t special =
+            CharScan::FindIn(text, pos, forAttribute ? AttributeSpecials : TextSpecials, lead, &lastTrail);
         if (special == size) {
             // A lead byte that ends the text is no character; written as it is, it would take the
             // byte after it (the closing quote, the "<" of the end tag) for its trail byte. It
@@ -412,14 +412,37 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
                            value, keepReferences);
 }
 
-bool XmlDoc::AppendNewAttribute(ElementIndex index, const char* name, const char* value) {
-    if ((m_flags & DocFlags::StreamRead) != 0 || name == nullptr || value == nullptr || !IsElement(index) ||
-        m_nodeKind != NodeKind::Element) {
+void XmlDoc::AppendNewAttributeText(std::string_view name, std::string_view value, std::string& out) {
+    out += ' ';
+    out.append(name);
+    out.append("=\"");
+    AppendEscaped(value, true, false, out);
+    out += '"';
+}
+
+std::size_t XmlDoc::StartTagRoom(ElementIndex index) const {
+    return std::min<std::size_t>(ElementRecord::MaxStartTagLength - m_elements[index].StartTagLength(),
+                                 std::size_t{UINT32_MAX} - m_text.size());
+}
+
+bool XmlDoc::InsertNewAttributes(ElementIndex index, std::string_view attributes) {
+    if ((m_flags & DocFlags::StreamRead) != 0 || !IsElement(index) || m_nodeKind != NodeKind::Element ||
+        attributes.size() > StartTagRoom(index)) {
         return false;
     }
+    ElementRecord& record = m_elements[index];
     // Right after the tag's last token: where its attributes end, at the "/>" or the ">".
-    const std::size_t end = m_elements[index].AttributesEnd();
-    return SpliceAttribute(index, end, end, AttributeHead::BlankNameEquals, name, value, false);
+    const std::size_t end = record.AttributesEnd();
+    const std::size_t length = m_text.size() + attributes.size();
+    if (length > m_text.capacity()) {
+        m_text.reserve(length + length / 2 + 128);
+    }
+    m_text.insert(end, attributes);
+    const auto delta = static_cast<std::uint32_t>(attributes.size());
+    record.SetTagLengths(record.StartTagLength() + delta, record.EndTagLength());
+    record.length += delta;
+    ShiftAfterChange(index, delta, true);
+    return true;
 }
 
 bool XmlDoc::SpliceAttribute(ElementIndex index, std::size_t replaceBegin, std::size_t replaceEnd,

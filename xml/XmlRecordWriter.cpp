@@ -4,6 +4,7 @@
 #include "TextConversion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,24 +32,28 @@ std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& lossle
 // Every LF reaches the file as CR LF, as the file format has always had it from a stream in text
 // mode: the CR LF line ends of the document become CR CR LF.
 void WithTextModeLineEnds(std::string_view bytes, std::string& out) {
-    out.clear();
-    out.reserve(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    std::size_t pos = 0;
-    for (std::size_t end; (end = bytes.find('\n', pos)) != std::string_view::npos; pos = end + 1) {
-        out.append(bytes.substr(pos, end - pos));
-        out += "\r\n";
+    out.resize(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    char* at = out.data();
+    const char* pos = bytes.data();
+    const char* const end = pos + bytes.size();
+    while (const void* found = std::memchr(pos, '\n', static_cast<std::size_t>(end - pos))) {
+        const char* const lineEnd = static_cast<const char*>(found);
+        at = std::copy(pos, lineEnd, at);
+        *at++ = '\r';
+        *at++ = '\n';
+        pos = lineEnd + 1;
     }
-    out.append(bytes.substr(pos));
+    std::copy(pos, end, at);
 }
 
 // A name that the start tag's reading takes back as the very bytes written, and that matches no other
 // such name: letters, digits and "_", ":", ".", "-".
-bool IsPlainName(const char* name) {
-    if (name == nullptr || *name == '\0') {
+bool IsPlainName(std::string_view name) {
+    if (name.empty()) {
         return false;
     }
-    for (const char* c = name; *c != '\0'; ++c) {
-        const auto b = static_cast<unsigned char>(*c);
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
         if (!((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
               b == ':' || b == '.' || b == '-')) {
             return false;
@@ -59,7 +64,16 @@ bool IsPlainName(const char* name) {
 
 } // namespace
 
+void XmlRecordWriter::PutHeldFields() const {
+    if (!m_heldFields.empty()) {
+        // Always fits: each field was measured against the room when it was held back.
+        m_doc.InsertNewAttributes(m_doc.CurrentIndex(), m_heldFields);
+        m_heldFields.clear();
+    }
+}
+
 bool XmlRecordWriter::Open(const char* path, const char* root) {
+    PutHeldFields();
     const bool opened = m_file.Open(path);
     m_doc.AppendElement(root, nullptr, 0);
     if (m_doc.CurrentNodeKind() == NodeKind::Element && m_doc.CurrentIndex() != 0) {
@@ -69,25 +83,35 @@ bool XmlRecordWriter::Open(const char* path, const char* root) {
 }
 
 bool XmlRecordWriter::AddRecord(const char* name) {
+    PutHeldFields();
     const bool added = m_doc.AppendElement(name, nullptr, 0);
     // An element of a plain name is one WriteAttribute writes on.
-    m_freshRecord = added && IsPlainName(name);
+    m_freshRecord = added && IsPlainName(name != nullptr ? name : "");
     m_fieldNames.clear();
     return added;
 }
 
 bool XmlRecordWriter::SetField(const char* name, const char* value) {
-    if (value != nullptr && CharScan::LeadBytes::OfAnsiCodePage().EndsInCutLead(value)) {
+    const std::string_view nameText = name != nullptr ? name : "";
+    const std::string_view valueText = value != nullptr ? value : "";
+    if (CharScan::LeadBytes::OfAnsiCodePage().EndsInCutLead(valueText)) {
         m_lossless = false;
     }
-    if (m_freshRecord && IsPlainName(name) && (m_doc.Flags() & DocFlags::CaseBlind) == 0 &&
-        std::find(m_fieldNames.begin(), m_fieldNames.end(), name) == m_fieldNames.end()) {
-        const bool added = m_doc.AppendNewAttribute(m_doc.CurrentIndex(), name, value);
-        if (added) {
-            m_fieldNames.emplace_back(name);
+    if (m_freshRecord && IsPlainName(nameText) && (m_doc.Flags() & DocFlags::CaseBlind) == 0 &&
+        std::find(m_fieldNames.begin(), m_fieldNames.end(), nameText) == m_fieldNames.end()) {
+        if (value == nullptr) {
+            return false;
         }
-        return added;
+        const std::size_t held = m_heldFields.size();
+        XmlDoc::AppendNewAttributeText(nameText, valueText, m_heldFields);
+        if (m_heldFields.size() > m_doc.StartTagRoom(m_doc.CurrentIndex())) {
+            m_heldFields.resize(held); // refused, as WriteAttribute refuses it
+            return false;
+        }
+        m_fieldNames.emplace_back(nameText);
+        return true;
     }
+    PutHeldFields();
     m_freshRecord = false;
     return m_doc.WriteAttribute(m_doc.CurrentIndex(), name, value, 0);
 }
@@ -97,6 +121,7 @@ bool XmlRecordWriter::Close() {
         return m_saved;
     }
     m_closed = true;
+    PutHeldFields();
     if (!m_file.IsOpen()) {
         return false;
     }

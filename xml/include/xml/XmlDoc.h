@@ -115,10 +115,17 @@ public:
     // Writing.
     bool AppendElement(const char* name, const char* value, std::uint32_t flags);
     bool WriteAttribute(ElementIndex index, const char* name, const char* value, std::uint32_t flags);
-    // WriteAttribute of an attribute the caller knows the start tag lacks, on a tag whose element name
-    // WriteAttribute accepts and that ends in "/>" or ">" right after its last token, with no stray
-    // quote (as AppendElement and this leave it): added without looking.
-    bool AppendNewAttribute(ElementIndex index, const char* name, const char* value);
+    // The text WriteAttribute adds to a start tag for an attribute the tag lacks: a blank, the name,
+    // "=" and the value escaped in double quotes; appended to out.
+    static void AppendNewAttributeText(std::string_view name, std::string_view value, std::string& out);
+    // How many bytes the element's start tag can still grow by.
+    std::size_t StartTagRoom(ElementIndex index) const;
+    // Adds attributes written by AppendNewAttributeText, of names the caller knows the start tag
+    // lacks, to a tag whose element name WriteAttribute accepts and that ends in "/>" or ">" right
+    // after its last token, with no stray quote (as AppendElement and this leave it): the document
+    // WriteAttribute gives for each of them in turn, without looking. False, changing nothing, when
+    // they are more than StartTagRoom or WriteAttribute would refuse the element.
+    bool InsertNewAttributes(ElementIndex index, std::string_view attributes);
     static std::string EscapeForMarkup(std::string_view text, bool forAttribute, bool keepReferences);
     // EscapeForMarkup, appended to out.
     static void AppendEscaped(std::string_view text, bool forAttribute, bool keepReferences,

@@ -34,11 +34,21 @@ public:
     // What the Close that ran gave; false before it and when Open failed.
     bool Saved() const { return m_saved; }
 
-    const XmlDoc& Doc() const { return m_doc; }
+    // The document as the calls so far built it.
+    const XmlDoc& Doc() const {
+        PutHeldFields();
+        return m_doc;
+    }
 
 private:
+    // Adds the fields held back to the current element, in one change of the document.
+    void PutHeldFields() const;
+
     ReplacingFile m_file;
-    XmlDoc m_doc;
+    // Fields of a fresh record are held back and added together, by the next call that needs the
+    // document: the document is always the one the calls give, whenever it is looked at.
+    mutable XmlDoc m_doc;
+    mutable std::string m_heldFields; // as XmlDoc::AppendNewAttributeText writes them
     // Whether the current element is the empty one AddRecord made, with only the plain names in
     // m_fieldNames set on it since: a field of another plain name is then known to be absent.
     bool m_freshRecord = false;
