@@ -4,7 +4,9 @@
 #include "CharScan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -72,9 +74,61 @@ std::size_t ClosingSlashesBegin(std::string_view text, std::size_t tagStart, std
 // The characters each mode escapes, found together, a run at a time. A reader normalises raw line
 // breaks and tabs in a value (to blanks, as XML has it), and the file's text mode turns each LF into
 // CR LF: only references keep them as they are.
-// Values are short: one look at a table per byte beats setting up a wide search.
-constexpr CharScan::ByteClass AttributeSpecials{"&<>\"'\t\n\r", false};
-constexpr CharScan::ByteClass TextSpecials{"&<>", false};
+constexpr CharScan::Delimiters<8> AttributeSpecials{{'&', '<', '>', '"', '\'', '\t', '\n', '\r'}};
+constexpr CharScan::Delimiters<3> TextSpecials{{'&', '<', '>'}};
+
+// The first of the set or byte of at least stopAt in [p, end), as CharScan finds it; values are
+// short, so the last few bytes are looked at through a copy padded with a byte no set holds, and
+// a short value, too, is searched sixteen bytes at a time.
+template <std::size_t N>
+const char* FindPadded(const char* p, const char* end, const CharScan::Delimiters<N>& set, unsigned stopAt) {
+    constexpr std::size_t kBlock = 16;
+    const auto whole = static_cast<std::size_t>(end - p) / kBlock * kBlock;
+    if (whole != 0) {
+        const char* found = CharScan::Detail::FindRaw(p, p + whole, set, stopAt);
+        if (found != p + whole) {
+            return found;
+        }
+        p += whole;
+    }
+    const auto rest = static_cast<std::size_t>(end - p);
+    if (rest == 0) {
+        return end;
+    }
+    std::array<char, kBlock> padded;
+    padded.fill('a');
+    std::memcpy(padded.data(), p, rest);
+    const auto at = static_cast<std::size_t>(
+        CharScan::Detail::FindRaw(padded.data(), padded.data() + kBlock, set, stopAt) - padded.data());
+    return at < rest ? p + at : end;
+}
+
+// Position of the first of the set at or after pos that is a character of its own, or the text
+// size; lastTrail receives the position of the last trail byte passed over.
+template <std::size_t N>
+std::size_t FindSpecial(std::string_view text, std::size_t pos, const CharScan::Delimiters<N>& set,
+                        const CharScan::LeadBytes& lead, std::size_t& lastTrail) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const unsigned stopAt = lead.Any() ? lead.Lowest() : 0x100;
+    for (const char* p = begin + pos; p < end;) {
+        const char* found = FindPadded(p, end, set, stopAt);
+        if (found == end) {
+            break;
+        }
+        const auto c = static_cast<unsigned char>(*found);
+        if (set.Contains(c)) {
+            return static_cast<std::size_t>(found - begin);
+        }
+        if (lead.IsLead(c) && end - found > 1) {
+            lastTrail = static_cast<std::size_t>(found + 1 - begin);
+            p = found + 2;
+        } else {
+            p = found + 1;
+        }
+    }
+    return text.size();
+}
 
 // Gives put the escaped text piece by piece: runs without special characters whole.
 template <typename Put>
@@ -84,8 +138,8 @@ void Escape(std::string_view text, bool forAttribute, bool keepReferences, Put&&
     std::size_t lastTrail = std::string_view::npos;
     std::size_t pos = 0;
     while (pos < size) {
-        const std::size_t special =
-            CharScan::FindIn(text, pos, forAttribute ? AttributeSpecials : TextSpecials, lead, &lastTrail);
+        const std::size_t special = forAttribute ? FindSpecial(text, pos, AttributeSpecials, lead, lastTrail)
+                                                 : FindSpecial(text, pos, TextSpecials, lead, lastTrail);
         if (special == size) {
             // A lead byte that ends the text is no character; written as it is, it would take the
             // byte after it (the closing quote, the "<" of the end tag) for its trail byte. It
@@ -412,12 +466,20 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
                            value, keepReferences);
 }
 
-void XmlDoc::AppendNewAttributeText(std::string_view name, std::string_view value, std::string& out) {
-    out += ' ';
-    out.append(name);
-    out.append("=\"");
-    AppendEscaped(value, true, false, out);
-    out += '"';
+std::size_t XmlDoc::NewAttributeTextBound(std::string_view name, std::string_view value) {
+    // A blank, "=", two quotes, and at most "&quot;" for each byte of the value.
+    return name.size() + 4 + value.size() * 6;
+}
+
+char* XmlDoc::WriteNewAttributeText(std::string_view name, std::string_view value, char* out) {
+    *out++ = ' ';
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = '=';
+    *out++ = '"';
+    Escape(value, true, false,
+           [&](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
+    *out++ = '"';
+    return out;
 }
 
 std::size_t XmlDoc::StartTagRoom(ElementIndex index) const {

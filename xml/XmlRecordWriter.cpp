@@ -65,10 +65,11 @@ bool IsPlainName(std::string_view name) {
 } // namespace
 
 void XmlRecordWriter::PutHeldFields() const {
-    if (!m_heldFields.empty()) {
+    if (m_heldLength != 0) {
         // Always fits: each field was measured against the room when it was held back.
-        m_doc.InsertNewAttributes(m_doc.CurrentIndex(), m_heldFields);
-        m_heldFields.clear();
+        m_doc.InsertNewAttributes(m_doc.CurrentIndex(),
+                                  std::string_view(m_heldFields).substr(0, m_heldLength));
+        m_heldLength = 0;
     }
 }
 
@@ -102,12 +103,17 @@ bool XmlRecordWriter::SetField(const char* name, const char* value) {
         if (value == nullptr) {
             return false;
         }
-        const std::size_t held = m_heldFields.size();
-        XmlDoc::AppendNewAttributeText(nameText, valueText, m_heldFields);
-        if (m_heldFields.size() > m_doc.StartTagRoom(m_doc.CurrentIndex())) {
-            m_heldFields.resize(held); // refused, as WriteAttribute refuses it
-            return false;
+        const std::size_t room = m_heldLength + XmlDoc::NewAttributeTextBound(nameText, valueText);
+        if (m_heldFields.size() < room) {
+            m_heldFields.resize(std::max(room, 2 * m_heldFields.size()));
         }
+        char* const held = m_heldFields.data();
+        const std::size_t length = static_cast<std::size_t>(
+            XmlDoc::WriteNewAttributeText(nameText, valueText, held + m_heldLength) - held);
+        if (length > m_doc.StartTagRoom(m_doc.CurrentIndex())) {
+            return false; // refused, as WriteAttribute refuses it
+        }
+        m_heldLength = length;
         m_fieldNames.emplace_back(nameText);
         return true;
     }

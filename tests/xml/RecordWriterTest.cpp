@@ -116,10 +116,26 @@ TEST(RecordWriterTest, FieldsGiveTheDocumentWriteAttributeGives) {
             both.AddRecord("R");
             for (const Field& f : fields) {
                 both.SetField(f.name, f.value);
+                // Also while a record's fields are still held back.
+                EXPECT_TRUE(both.Same()) << (f.name ? f.name : "null");
             }
         }
         EXPECT_TRUE(both.Same()) << (fields.front().name ? fields.front().name : "null");
     }
+}
+
+// A field that would make the start tag longer than its record can hold is refused, and the fields
+// after it still go in, as WriteAttribute has it.
+TEST(RecordWriterTest, AFieldTheStartTagCannotHoldIsRefusedAlone) {
+    const std::string half(ElementRecord::MaxStartTagLength / 2, 'v');
+    WriterBeside both;
+    both.AddRecord("R");
+    both.SetField("a", half.c_str());
+    both.SetField("b", half.c_str());
+    both.SetField("c", "1");
+    both.AddRecord("R");
+    both.SetField("d", "2");
+    EXPECT_TRUE(both.Same());
 }
 
 TEST(RecordWriterTest, FieldsWithoutARecordGoWhereWriteAttributePutsThem) {

@@ -116,11 +116,13 @@ public:
     bool AppendElement(const char* name, const char* value, std::uint32_t flags);
     bool WriteAttribute(ElementIndex index, const char* name, const char* value, std::uint32_t flags);
     // The text WriteAttribute adds to a start tag for an attribute the tag lacks: a blank, the name,
-    // "=" and the value escaped in double quotes; appended to out.
-    static void AppendNewAttributeText(std::string_view name, std::string_view value, std::string& out);
+    // "=" and the value escaped in double quotes, written at out, which has room for the bound;
+    // gives the end of what was written.
+    static std::size_t NewAttributeTextBound(std::string_view name, std::string_view value);
+    static char* WriteNewAttributeText(std::string_view name, std::string_view value, char* out);
     // How many bytes the element's start tag can still grow by.
     std::size_t StartTagRoom(ElementIndex index) const;
-    // Adds attributes written by AppendNewAttributeText, of names the caller knows the start tag
+    // Adds attributes written by WriteNewAttributeText, of names the caller knows the start tag
     // lacks, to a tag whose element name WriteAttribute accepts and that ends in "/>" or ">" right
     // after its last token, with no stray quote (as AppendElement and this leave it): the document
     // WriteAttribute gives for each of them in turn, without looking. False, changing nothing, when

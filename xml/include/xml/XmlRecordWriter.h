@@ -48,7 +48,10 @@ private:
     // Fields of a fresh record are held back and added together, by the next call that needs the
     // document: the document is always the one the calls give, whenever it is looked at.
     mutable XmlDoc m_doc;
-    mutable std::string m_heldFields; // as XmlDoc::AppendNewAttributeText writes them
+    // As XmlDoc::WriteNewAttributeText writes them, the first m_heldLength bytes; the buffer only
+    // grows, so that writing into it never clears it first.
+    mutable std::string m_heldFields;
+    mutable std::size_t m_heldLength = 0;
     // Whether the current element is the empty one AddRecord made, with only the plain names in
     // m_fieldNames set on it since: a field of another plain name is then known to be absent.
     bool m_freshRecord = false;
