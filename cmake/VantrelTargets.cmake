@@ -72,21 +72,52 @@ function(vantrel_dpi_environment dpi out)
     set(${out} "VANTREL_DPI=${dpi}" PARENT_SCOPE)
 endfunction()
 
-# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...] [DPIS dpi...]
-#              [NO_DESKTOP] [SLOW])
+# vantrel_discover_tests(EXECUTABLE SUFFIX FILTER ENVIRONMENT TIMEOUT [property value...])
+# The tests of EXECUTABLE that FILTER (a GoogleTest filter, empty for all) selects, their names
+# ending in SUFFIX, each run with the process ENVIRONMENT (a list), TIMEOUT and the properties given.
+function(vantrel_discover_tests executable suffix filter environment timeout)
+    string(MAKE_C_IDENTIFIER "${executable}${suffix}" variant)
+    if(filter MATCHES "^-")
+        # The same suffix may name both halves of a filter: the cases left out get a list of their own.
+        string(APPEND variant "_others")
+    endif()
+    set(testList ${variant}_TESTS)
+    gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_SUFFIX "${suffix}"
+                         TEST_FILTER "${filter}" TEST_LIST ${testList}
+                         PROPERTIES TIMEOUT ${timeout} ${ARGN})
+    # The discovery passes a property's list value on as separate words, so the environment (a list)
+    # is given to the discovered tests by a script of its own that runs after it. A filter that
+    # selects nothing (a renamed test, a mistyped pattern) would silently drop those runs: it fails.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${variant}_environment.cmake)
+    file(WRITE ${script} "if(\"\${${testList}}\" STREQUAL \"\")\n"
+                         "    message(FATAL_ERROR \"${executable}: the filter '${filter}' selects no test\")\n"
+                         "endif()\n"
+                         "set_tests_properties(\${${testList}} PROPERTIES ENVIRONMENT "
+                         "[==[${environment}]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# vantrel_test(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [CODE_PAGES cp...]
+#              [CODE_PAGE_CASES pattern...] [DPIS dpi...] [NO_DESKTOP] [SLOW])
 # A GoogleTest executable; on the Windows build its tests run under Wine through the emulator.
 # Each Windows test takes a desktop of its own for the time it runs (a ctest resource, see
 # scripts/wine-session.sh): its own display, keyboard focus, input queue, hot keys and named objects.
 # A test that shows no window, sends no input and registers nothing system-wide (no hot key, no
 # "Vantrel" mutex) says NO_DESKTOP and shares a Wine server with one other such test instead.
 # With CODE_PAGES (1252, 949) every test runs once under each ANSI code page, its name ending in
-# ".cp<number>"; with DPIS (96, 144) once at each screen resolution, ending in ".dpi<number>".
+# ".cp<number>". CODE_PAGE_CASES (GoogleTest patterns: Suite.Name, Suite.*, Prefix/Suite.*) names
+# the tests whose behaviour depends on the code page, when not all of them do: only those run under
+# each code page; the others run once, under the first, and their names get no such ending.
+# With DPIS (96, 144) every test runs once at each screen resolution, its name ending in ".dpi<number>".
 # SLOW tests (seconds each, as a crash's dump under Wine) start before the others, so that a run
 # does not end waiting for them; ctest learns the real costs from the first run.
 function(vantrel_test name)
-    cmake_parse_arguments(ARG "NO_DESKTOP;SLOW" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES;DPIS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DESKTOP;SLOW" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES;CODE_PAGE_CASES;DPIS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
+    endif()
+    if(ARG_CODE_PAGE_CASES AND NOT ARG_CODE_PAGES)
+        message(FATAL_ERROR "${name}: CODE_PAGE_CASES without CODE_PAGES")
     endif()
     add_executable(${name} ${ARG_SOURCES})
     vantrel_defaults(${name})
@@ -125,14 +156,17 @@ function(vantrel_test name)
     if(NOT dpis)
         set(dpis -)
     endif()
+    list(JOIN ARG_CODE_PAGE_CASES ":" codePageCases)
+    list(GET codePages 0 firstCodePage)
     foreach(codePage IN LISTS codePages)
         foreach(dpi IN LISTS dpis)
-            set(suffix "")
+            set(codePageSuffix "")
+            set(dpiSuffix "")
             set(variantEnvironment ${environment})
             if(NOT codePage STREQUAL "-")
                 vantrel_code_page_environment(${codePage} codePageEnvironment)
                 list(APPEND variantEnvironment ${codePageEnvironment})
-                string(APPEND suffix ".cp${codePage}")
+                set(codePageSuffix ".cp${codePage}")
                 if(codePage EQUAL 949 AND WIN32)
                     vantrel_korean_locale()
                     add_dependencies(${name} vantrel_korean_locale)
@@ -141,19 +175,19 @@ function(vantrel_test name)
             if(NOT dpi STREQUAL "-")
                 vantrel_dpi_environment(${dpi} dpiEnvironment)
                 list(APPEND variantEnvironment ${dpiEnvironment})
-                string(APPEND suffix ".dpi${dpi}")
+                set(dpiSuffix ".dpi${dpi}")
             endif()
-            string(MAKE_C_IDENTIFIER "${name}${suffix}" variant)
-            set(testList ${variant}_TESTS)
-            gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                                 TEST_SUFFIX "${suffix}" TEST_LIST ${testList}
-                                 PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${properties})
-            # The discovery passes a property's list value on as separate words, so the environment
-            # (a list) is given to the discovered tests by a script of its own that runs after it.
-            set(script ${CMAKE_CURRENT_BINARY_DIR}/${variant}_environment.cmake)
-            file(WRITE ${script} "set_tests_properties(\${${testList}} PROPERTIES ENVIRONMENT "
-                                 "[==[${variantEnvironment}]==])\n")
-            set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+            if(NOT codePageCases)
+                vantrel_discover_tests(${name} "${codePageSuffix}${dpiSuffix}" "" "${variantEnvironment}"
+                                       ${ARG_TIMEOUT} ${properties})
+                continue()
+            endif()
+            if(codePage STREQUAL firstCodePage)
+                vantrel_discover_tests(${name} "${dpiSuffix}" "-${codePageCases}" "${variantEnvironment}"
+                                       ${ARG_TIMEOUT} ${properties})
+            endif()
+            vantrel_discover_tests(${name} "${codePageSuffix}${dpiSuffix}" "${codePageCases}"
+                                   "${variantEnvironment}" ${ARG_TIMEOUT} ${properties})
         endforeach()
     endforeach()
 endfunction()
