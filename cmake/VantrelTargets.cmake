@@ -109,8 +109,9 @@ endfunction()
 # the tests whose behaviour depends on the code page, when not all of them do: only those run under
 # each code page; the others run once, under the first, and their names get no such ending.
 # With DPIS (96, 144) every test runs once at each screen resolution, its name ending in ".dpi<number>".
-# SLOW tests (seconds each, as a crash's dump under Wine) start before the others, so that a run
-# does not end waiting for them; ctest learns the real costs from the first run.
+# SLOW tests (seconds each, as a crash's dump or a start of the program under Wine) start before the
+# others, so that a run on a clean clone does not end waiting for them; ctest learns the real costs
+# from the first run.
 function(vantrel_test name)
     cmake_parse_arguments(ARG "NO_DESKTOP;SLOW" "TIMEOUT" "SOURCES;LIBS;CODE_PAGES;CODE_PAGE_CASES;DPIS" ${ARGN})
     if(NOT ARG_TIMEOUT)

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for building and testing Vantrel, then builds.
-#   scripts/setup.sh [preset...]     (default: win)
+#   scripts/setup.sh [--install-only] [preset...]     (default: win)
+# --install-only stops after the packages (scripts/test.sh builds the presets as stages of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build=yes
+if [ "${1:-}" = --install-only ]; then
+    build=no
+    shift
+fi
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(win)
 
@@ -55,6 +61,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+[ "$build" = yes ] || exit 0
 # VANTREL_WERROR=ON (the test run, CI) makes every warning an error.
 for preset in "${presets[@]}"; do
     cmake --preset "$preset" ${VANTREL_WERROR:+-DVANTREL_WERROR="$VANTREL_WERROR"} >/dev/null

@@ -1,26 +1,97 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian machine and runs every test: the portable core natively
-# under the sanitizers, then the Windows program and its tests under Wine on a virtual display.
+# Sets everything up on a fresh Debian machine and runs every test: the formatting, clang-tidy over
+# the portable core, the portable core natively under the sanitizers, the XML engine under
+# libFuzzer, then the Windows program and its tests under Wine on virtual displays.
+#
+# The stages overlap (README, "How the tests run"). The Windows tests are the longest stage, so the
+# Windows build comes first and its tests start as soon as it is done; the Wine prefix is made
+# meanwhile. The three builds run one after the other, each on every processor. The host and fuzz
+# builds, clang-tidy, the host tests and the fuzz runs go on beside the Windows tests at a lower
+# priority: they take the processors the Wine tests leave, and do not slow them down.
+# Each stage writes its whole output to build/test-logs/STAGE.log, shown when the stage ends; the
+# run fails if any stage fails or could not run, and names them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Every warning is an error here, as in CI.
-export VANTREL_WERROR=ON
-scripts/setup.sh host win fuzz
+scripts/setup.sh --install-only host win fuzz
 jobs=$(nproc)
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
-echo "== formatting"
-scripts/format.sh --check
+# run NAME COMMAND...: runs the stage in a process of its own, its output into its log, and leaves
+# its exit code and time beside it.
+run() {
+    local name=$1 start=$SECONDS rc=0
+    shift
+    echo "== $name: started"
+    ("$@") >"$logs/$name.log" 2>&1 </dev/null || rc=$?
+    # Written whole, then named: the loop below may look at any moment.
+    echo "$rc $((SECONDS - start))" >"$logs/$name.partial" && mv "$logs/$name.partial" "$logs/$name.result"
+    return "$rc"
+}
+# What runs beside the Windows tests, at a lower priority.
+beside() {
+    renice -n 10 -p "$BASHPID" >/dev/null
+    "$@"
+}
+build() { # PRESET
+    # Every warning is an error here, as in CI.
+    cmake --preset "$1" -DVANTREL_WERROR=ON >/dev/null && cmake --build --preset "$1"
+}
+stages=(format prefix build-win windows build-host tidy host build-fuzz fuzz)
 
-echo "== static analysis of the portable core (clang-tidy)"
-scripts/tidy.sh build/host
+run format scripts/format.sh --check &
+mkdir -p build/win
+run prefix scripts/wine-session.sh build/win --prefix-only &
+(
+    if run build-win build win; then
+        run windows scripts/wine-session.sh build/win ctest --preset win -j "$jobs" &
+    fi
+    if run build-host beside build host; then
+        run tidy beside scripts/tidy.sh build/host &
+        run host beside ctest --preset host -j "$jobs" &
+    fi
+    if run build-fuzz beside build fuzz; then
+        run fuzz beside ctest --preset fuzz -j "$jobs" &
+    fi
+    wait
+) &
 
-echo "== portable core (native, ASan + UBSan)"
-ctest --preset host -j "$jobs"
+# Shows each stage's log once it has ended, in the order they end.
+shown=()
+show_ended() {
+    local name
+    for name in "${stages[@]}"; do
+        [[ " ${shown[*]} " == *" $name "* ]] && continue
+        [ -f "$logs/$name.result" ] || continue
+        read -r rc seconds <"$logs/$name.result"
+        echo "== $name: $([ "$rc" -eq 0 ] && echo passed || echo "FAILED (exit code $rc)") after ${seconds} s"
+        cat "$logs/$name.log"
+        shown+=("$name")
+    done
+}
+while [ -n "$(jobs -rp)" ]; do
+    show_ended
+    sleep 1
+done
+wait || true
+show_ended
 
-echo "== XML engine under libFuzzer (fixed number of inputs)"
-ctest --preset fuzz -j "$jobs"
-
-echo "== Windows program (under Wine)"
-# Each test runs once, on a desktop of its own or on a shared server (see README, "How the tests run").
-scripts/wine-session.sh build/win ctest --preset win -j "$jobs"
+echo "== summary (seconds from the start: $SECONDS)"
+failed=()
+for name in "${stages[@]}"; do
+    if [ -f "$logs/$name.result" ]; then
+        read -r rc seconds <"$logs/$name.result"
+        printf '   %-11s %s, %s s\n' "$name" "$([ "$rc" -eq 0 ] && echo passed || echo "FAILED ($rc)")" "$seconds"
+        [ "$rc" -eq 0 ] || failed+=("$name")
+    else
+        printf '   %-11s not run: a stage it needs failed\n' "$name"
+        failed+=("$name")
+    fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "== FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "== every stage passed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs COMMAND with Wine sessions of its own:
 #   scripts/wine-session.sh BUILD_DIR COMMAND [ARG...]
+#   scripts/wine-session.sh BUILD_DIR --prefix-only     (makes the template and ends: see test.sh)
 # - a template prefix, BUILD_DIR/wineprefix, created once and reused, never run in itself;
 # - for this run, under BUILD_DIR/desktops, fresh copies of the template, each with its own
 #   wineserver and its own virtual X display, so that the windows, focus, input, hot keys and named
@@ -36,6 +37,18 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 template="$build/wineprefix"
 session="$build/desktops"
+
+# The template is made once (scripts/wine-prefix.sh), then left alone: its server is stopped before
+# it is copied. A session started while another process makes it waits for that one.
+make_template() {
+    WINEPREFIX="$template" VANTREL_DPI=96 "$(dirname "$0")/wine-prefix.sh" 8>&- || true
+    WINEPREFIX="$template" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$template" wineserver -w >/dev/null 2>&1 || true
+}
+if [ "$1" = --prefix-only ]; then
+    make_template
+    exit 0
+fi
 
 host_display=""
 if [ "${VANTREL_DISPLAY:-}" = host ] && [ -n "${DISPLAY:-}" ]; then
@@ -80,11 +93,7 @@ trap teardown EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The template is made once (scripts/wine-prefix.sh), then left alone: its server is stopped before
-# it is copied.
-WINEPREFIX="$template" VANTREL_DPI=96 "$(dirname "$0")/wine-prefix.sh" 8>&- || true
-WINEPREFIX="$template" wineserver -k >/dev/null 2>&1 || true
-WINEPREFIX="$template" wineserver -w >/dev/null 2>&1 || true
+make_template
 
 # Wine's program images and code-page tables in system32 are only ever replaced by a prefix update,
 # never written while programs run: the copies share them (~630 MB each) and copy everything else.
