@@ -87,13 +87,17 @@ function(vantrel_discover_tests executable suffix filter environment timeout)
                          PROPERTIES TIMEOUT ${timeout} ${ARGN})
     # The discovery passes a property's list value on as separate words, so the environment (a list)
     # is given to the discovered tests by a script of its own that runs after it. A filter that
-    # selects nothing (a renamed test, a mistyped pattern) would silently drop those runs: it fails.
+    # selects nothing from a built program (a renamed test, a mistyped pattern) would silently drop
+    # those runs: it fails. A preset that does not build the program (fuzz) lists none of its tests.
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${variant}_environment.cmake)
-    file(WRITE ${script} "if(\"\${${testList}}\" STREQUAL \"\")\n"
-                         "    message(FATAL_ERROR \"${executable}: the filter '${filter}' selects no test\")\n"
-                         "endif()\n"
-                         "set_tests_properties(\${${testList}} PROPERTIES ENVIRONMENT "
-                         "[==[${environment}]==])\n")
+    string(CONCAT content "if(\"\${${testList}}\" STREQUAL \"\")\n"
+                          "    if(EXISTS \"$<TARGET_FILE:${executable}>\")\n"
+                          "        message(FATAL_ERROR \"${executable}: the filter '${filter}' selects no test\")\n"
+                          "    endif()\n"
+                          "    return()\n"
+                          "endif()\n"
+                          "set_tests_properties(\${${testList}} PROPERTIES ENVIRONMENT [==[${environment}]==])\n")
+    file(GENERATE OUTPUT ${script} CONTENT "${content}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 

@@ -5,9 +5,10 @@
 #
 # The stages overlap (README, "How the tests run"). The Windows tests are the longest stage, so the
 # Windows build comes first and its tests start as soon as it is done; the Wine prefix is made
-# meanwhile. The three builds run one after the other, each on every processor. The host and fuzz
-# builds, clang-tidy, the host tests and the fuzz runs go on beside the Windows tests at a lower
-# priority: they take the processors the Wine tests leave, and do not slow them down.
+# meanwhile. The three builds run one after the other, each on every processor. clang-tidy (from
+# the start: it needs the host build's compile commands only), the host and fuzz builds, the host
+# tests and the fuzz runs go on beside at a lower priority: they take the processors the Windows
+# build and tests leave, and do not slow them down.
 # Each stage writes its whole output to build/test-logs/STAGE.log, shown when the stage ends; the
 # run fails if any stage fails or could not run, and names them at the end.
 set -euo pipefail
@@ -30,33 +31,44 @@ run() {
     echo "$rc $((SECONDS - start))" >"$logs/$name.partial" && mv "$logs/$name.partial" "$logs/$name.result"
     return "$rc"
 }
-# What runs beside the Windows tests, at a lower priority.
+# What runs beside the Windows build and tests, at a lower priority.
 beside() {
     renice -n 10 -p "$BASHPID" >/dev/null
     "$@"
 }
-build() { # PRESET
-    # Every warning is an error here, as in CI.
-    cmake --preset "$1" -DVANTREL_WERROR=ON >/dev/null && cmake --build --preset "$1"
+configure() {
+    local preset pids=() rc=0
+    for preset in win host fuzz; do
+        # Every warning is an error here, as in CI.
+        cmake --preset "$preset" -DVANTREL_WERROR=ON >/dev/null &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" || rc=1
+    done
+    return "$rc"
 }
-stages=(format prefix build-win windows build-host tidy host build-fuzz fuzz)
+stages=(configure format prefix build-win windows tidy build-host host build-fuzz fuzz)
 
 run format scripts/format.sh --check &
 mkdir -p build/win
 run prefix scripts/wine-session.sh build/win --prefix-only &
-(
-    if run build-win build win; then
-        run windows scripts/wine-session.sh build/win ctest --preset win -j "$jobs" &
-    fi
-    if run build-host beside build host; then
-        run tidy beside scripts/tidy.sh build/host &
-        run host beside ctest --preset host -j "$jobs" &
-    fi
-    if run build-fuzz beside build fuzz; then
-        run fuzz beside ctest --preset fuzz -j "$jobs" &
-    fi
-    wait
-) &
+if run configure configure; then
+    # clang-tidy reads the host build's compile commands, not what it builds.
+    run tidy beside scripts/tidy.sh build/host &
+    (
+        if run build-win cmake --build --preset win; then
+            run windows scripts/wine-session.sh build/win ctest --preset win -j "$jobs" &
+        fi
+        if run build-host beside cmake --build --preset host; then
+            run host beside ctest --preset host -j "$jobs" &
+        fi
+        if run build-fuzz beside cmake --build --preset fuzz; then
+            run fuzz beside ctest --preset fuzz -j "$jobs" &
+        fi
+        wait
+    ) &
+fi
 
 # Shows each stage's log once it has ended, in the order they end.
 shown=()
