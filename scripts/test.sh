@@ -6,8 +6,8 @@
 # The stages overlap (README, "How the tests run"). The Windows tests are the longest stage, so the
 # Windows build comes first and its tests start as soon as it is done; the Wine prefix is made
 # meanwhile. The three builds run one after the other, each on every processor. clang-tidy (from
-# the start: it needs the host build's compile commands only), the host and fuzz builds, the host
-# tests and the fuzz runs go on beside at a lower priority: they take the processors the Windows
+# the start: it needs the host build's compile commands only), the fuzz and host builds, the fuzz
+# runs and the host tests go on beside at a lower priority: they take the processors the Windows
 # build and tests leave, and do not slow them down.
 # Each stage writes its whole output to build/test-logs/STAGE.log, shown when the stage ends; the
 # run fails if any stage fails or could not run, and names them at the end.
@@ -31,9 +31,11 @@ run() {
     echo "$rc $((SECONDS - start))" >"$logs/$name.partial" && mv "$logs/$name.partial" "$logs/$name.result"
     return "$rc"
 }
-# What runs beside the Windows build and tests, at a lower priority.
-beside() {
-    renice -n 10 -p "$BASHPID" >/dev/null
+# lower BY COMMAND...: what runs beside the Windows build and tests, at a priority lower by BY. The
+# host and fuzz stages come before clang-tidy, which starts first and has the most time to spare.
+lower() {
+    renice -n "$1" -p "$BASHPID" >/dev/null
+    shift
     "$@"
 }
 configure() {
@@ -48,23 +50,24 @@ configure() {
     done
     return "$rc"
 }
-stages=(configure format prefix build-win windows tidy build-host host build-fuzz fuzz)
+stages=(configure format prefix build-win windows tidy build-fuzz fuzz build-host host)
 
 run format scripts/format.sh --check &
 mkdir -p build/win
 run prefix scripts/wine-session.sh build/win --prefix-only &
 if run configure configure; then
     # clang-tidy reads the host build's compile commands, not what it builds.
-    run tidy beside scripts/tidy.sh build/host &
+    run tidy lower 15 scripts/tidy.sh build/host &
     (
         if run build-win cmake --build --preset win; then
             run windows scripts/wine-session.sh build/win ctest --preset win -j "$jobs" &
         fi
-        if run build-host beside cmake --build --preset host; then
-            run host beside ctest --preset host -j "$jobs" &
+        # The fuzz runs take longer than the host tests, and their build is the smaller.
+        if run build-fuzz lower 5 cmake --build --preset fuzz; then
+            run fuzz lower 5 ctest --preset fuzz -j "$jobs" &
         fi
-        if run build-fuzz beside cmake --build --preset fuzz; then
-            run fuzz beside ctest --preset fuzz -j "$jobs" &
+        if run build-host lower 5 cmake --build --preset host; then
+            run host lower 5 ctest --preset host -j "$jobs" &
         fi
         wait
     ) &
