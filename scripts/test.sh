@@ -4,11 +4,11 @@
 # libFuzzer, then the Windows program and its tests under Wine on virtual displays.
 #
 # The stages overlap (README, "How the tests run"). The Windows tests are the longest stage, so the
-# Windows build comes first and its tests start as soon as it is done; the Wine prefix is made
-# meanwhile. The three builds run one after the other, each on every processor. clang-tidy (from
-# the start: it needs the host build's compile commands only), the fuzz and host builds, the fuzz
-# runs and the host tests go on beside at a lower priority: they take the processors the Windows
-# build and tests leave, and do not slow them down.
+# Windows build comes first, at full priority, and its tests start as soon as it is done; the Wine
+# prefix is made meanwhile. Everything else runs beside, at a lower priority, on the processors the
+# Windows build and tests leave: from the start clang-tidy (it needs the host build's compile
+# commands only, and has the most time to spare: lowest) and the small fuzz build with the fuzz
+# runs after it; the host build and its tests once the Windows build is done.
 # Each stage writes its whole output to build/test-logs/STAGE.log, shown when the stage ends; the
 # run fails if any stage fails or could not run, and names them at the end.
 set -euo pipefail
@@ -31,8 +31,7 @@ run() {
     echo "$rc $((SECONDS - start))" >"$logs/$name.partial" && mv "$logs/$name.partial" "$logs/$name.result"
     return "$rc"
 }
-# lower BY COMMAND...: what runs beside the Windows build and tests, at a priority lower by BY. The
-# host and fuzz stages come before clang-tidy, which starts first and has the most time to spare.
+# lower BY COMMAND...: what runs beside the Windows build and tests, at a priority lower by BY.
 lower() {
     renice -n "$1" -p "$BASHPID" >/dev/null
     shift
@@ -57,17 +56,19 @@ mkdir -p build/win
 run prefix scripts/wine-session.sh build/win --prefix-only &
 if run configure configure; then
     # clang-tidy reads the host build's compile commands, not what it builds.
-    run tidy lower 15 scripts/tidy.sh build/host &
+    run tidy lower 10 scripts/tidy.sh build/host &
+    # The fuzz build is small and its runs are the longest of the native stages: they go first.
+    (
+        if run build-fuzz lower 5 cmake --build --preset fuzz; then
+            run fuzz lower 5 ctest --preset fuzz -j "$jobs"
+        fi
+    ) &
     (
         if run build-win cmake --build --preset win; then
             run windows scripts/wine-session.sh build/win ctest --preset win -j "$jobs" &
         fi
-        # The fuzz runs take longer than the host tests, and their build is the smaller.
-        if run build-fuzz lower 5 cmake --build --preset fuzz; then
-            run fuzz lower 5 ctest --preset fuzz -j "$jobs" &
-        fi
         if run build-host lower 5 cmake --build --preset host; then
-            run host lower 5 ctest --preset host -j "$jobs" &
+            run host lower 5 ctest --preset host -j "$jobs"
         fi
         wait
     ) &
