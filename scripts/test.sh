@@ -7,8 +7,8 @@
 # Windows build comes first, at full priority, and its tests start as soon as it is done; the Wine
 # prefix is made meanwhile. Everything else runs beside, at a lower priority, on the processors the
 # Windows build and tests leave: from the start clang-tidy (it needs the host build's compile
-# commands only, and has the most time to spare: lowest) and the small fuzz build with the fuzz
-# runs after it; the host build and its tests once the Windows build is done.
+# commands only) and the small fuzz build with the fuzz runs after it; the host build and its tests
+# once the Windows build is done.
 # Each stage writes its whole output to build/test-logs/STAGE.log, shown when the stage ends; the
 # run fails if any stage fails or could not run, and names them at the end.
 set -euo pipefail
@@ -31,10 +31,10 @@ run() {
     echo "$rc $((SECONDS - start))" >"$logs/$name.partial" && mv "$logs/$name.partial" "$logs/$name.result"
     return "$rc"
 }
-# lower BY COMMAND...: what runs beside the Windows build and tests, at a priority lower by BY.
-lower() {
-    renice -n "$1" -p "$BASHPID" >/dev/null
-    shift
+# beside COMMAND...: what runs beside the Windows build and tests, at a lower priority. Not much
+# lower: on a machine that others share too, a process far down gets next to nothing.
+beside() {
+    renice -n 5 -p "$BASHPID" >/dev/null
     "$@"
 }
 configure() {
@@ -56,19 +56,19 @@ mkdir -p build/win
 run prefix scripts/wine-session.sh build/win --prefix-only &
 if run configure configure; then
     # clang-tidy reads the host build's compile commands, not what it builds.
-    run tidy lower 10 scripts/tidy.sh build/host &
+    run tidy beside scripts/tidy.sh build/host &
     # The fuzz build is small and its runs are the longest of the native stages: they go first.
     (
-        if run build-fuzz lower 5 cmake --build --preset fuzz; then
-            run fuzz lower 5 ctest --preset fuzz -j "$jobs"
+        if run build-fuzz beside cmake --build --preset fuzz; then
+            run fuzz beside ctest --preset fuzz -j "$jobs"
         fi
     ) &
     (
         if run build-win cmake --build --preset win; then
             run windows scripts/wine-session.sh build/win ctest --preset win -j "$jobs" &
         fi
-        if run build-host lower 5 cmake --build --preset host; then
-            run host lower 5 ctest --preset host -j "$jobs"
+        if run build-host beside cmake --build --preset host; then
+            run host beside ctest --preset host -j "$jobs"
         fi
         wait
     ) &
