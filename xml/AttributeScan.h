@@ -57,6 +57,15 @@ struct Token {
     bool Ends(std::string_view text) const { return Is(text, '/') || Is(text, '>') || Is(text, '?'); }
 };
 
+// CharScan::AttributeNameEnd, for a search many bytes at a time.
+inline constexpr CharScan::Delimiters<8> AttributeNameEnds{{' ', '\t', '\n', '\r', '/', '=', '>', '?'}};
+
+// Whether a token that begins with c is anything but an attribute name: a quote, "=", or what ends
+// the tag.
+inline bool OpensNoRegularAttribute(char c) {
+    return c == '"' || c == '\'' || c == '=' || c == '/' || c == '>' || c == '?';
+}
+
 inline Location NameOnly(const Token& name) {
     Location result;
     result.kind = Location::Kind::NameOnly;
@@ -97,6 +106,39 @@ TagEnd Scan(std::string_view text, std::size_t tagStart, std::size_t limit, Visi
         pending = false;
         return visit(tag.substr(name.begin, name.end - name.begin), location);
     };
+
+    // Tags as writers write them: a tag name, then attributes each a name, "=" and a quoted value,
+    // with no whitespace around the "=". These are read here with fewer questions per token; the
+    // first token of any other form, and everything after it, is left to the full reading below,
+    // which then stands where it would stand after reading the same tokens itself.
+    pos = CharScan::SkipWhitespace(tag, pos);
+    if (pos < tag.size() && tag[pos] != '"' && tag[pos] != '\'') {
+        const std::size_t end = CharScan::FindIn(tag, pos, CharScan::AttributeNameEnd, lead);
+        if (end > pos) {
+            first = false;
+            pos = lastTokenEnd = end;
+            while (true) {
+                const std::size_t begin = CharScan::SkipWhitespace(tag, pos);
+                if (begin >= tag.size() || Detail::OpensNoRegularAttribute(tag[begin])) {
+                    break;
+                }
+                const std::size_t nameEnd = CharScan::Find(tag, begin, Detail::AttributeNameEnds, lead);
+                if (nameEnd + 1 >= tag.size() || tag[nameEnd] != '=' ||
+                    (tag[nameEnd + 1] != '"' && tag[nameEnd + 1] != '\'')) {
+                    break;
+                }
+                const std::size_t close = CharScan::FindByte(tag, nameEnd + 2, tag[nameEnd + 1], lead);
+                if (close == tag.size()) {
+                    break;
+                }
+                pos = lastTokenEnd = close + 1;
+                name = {begin, nameEnd, nameEnd, false};
+                if (!tell(Detail::Value({nameEnd + 2, close, close + 1, true}))) {
+                    return {};
+                }
+            }
+        }
+    }
 
     while (true) {
         pos = CharScan::SkipWhitespace(tag, pos);

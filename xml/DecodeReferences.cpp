@@ -77,6 +77,37 @@ char MarkupCharacter(std::string_view folded) {
     }
 }
 
+// The five references that markup itself needs, written as the writer writes them: the character
+// and the bytes the reference takes from its "&" on, or nothing. Any other spelling (&AMP;) is left to
+// the full reading, which gives the same character for it.
+struct MarkupReference {
+    char character;
+    std::size_t length;
+};
+
+std::optional<MarkupReference> PlainMarkupReference(std::string_view raw, std::size_t pos) {
+    const std::string_view rest = raw.substr(pos + 1);
+    if (rest.size() >= 3 && rest[2] == ';' && rest[1] == 't') {
+        if (rest[0] == 'l') {
+            return MarkupReference{'<', 4};
+        }
+        if (rest[0] == 'g') {
+            return MarkupReference{'>', 4};
+        }
+        return std::nullopt;
+    }
+    if (rest.starts_with("amp;")) {
+        return MarkupReference{'&', 5};
+    }
+    if (rest.starts_with("quot;")) {
+        return MarkupReference{'"', 6};
+    }
+    if (rest.starts_with("apos;")) {
+        return MarkupReference{'\'', 6};
+    }
+    return std::nullopt;
+}
+
 // The reference at raw[pos] ("&"), appended decoded to out; the bytes it took, or 0 when it is not a
 // reference of a character the ANSI code page has. inexact as for AppendInAnsi.
 std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& out,
@@ -122,6 +153,11 @@ void AppendKeepingSpace(std::string_view raw, const CharScan::LeadBytes& lead, s
         if (amp == raw.size()) {
             return;
         }
+        if (const std::optional<MarkupReference> markup = PlainMarkupReference(raw, amp)) {
+            out.push_back(markup->character);
+            pos = amp + markup->length;
+            continue;
+        }
         const std::size_t taken = AppendReference(raw, amp, out);
         if (taken == 0) {
             out.push_back('&');
@@ -139,6 +175,10 @@ bool XmlDoc::RefersToApproximatedCharacter(std::string_view text) {
     std::string decoded;
     for (std::size_t amp = CharScan::FindByte(text, 0, '&', lead); amp < text.size();
          amp = CharScan::FindByte(text, amp + 1, '&', lead)) {
+        // Markup references read as ASCII, which every code page holds exactly.
+        if (PlainMarkupReference(text, amp)) {
+            continue;
+        }
         bool inexact = false;
         decoded.clear();
         if (AppendReference(text, amp, decoded, &inexact) > 0 && inexact) {

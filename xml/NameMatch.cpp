@@ -14,14 +14,6 @@ unsigned char Fold(unsigned char c) {
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-bool EndsGivenName(std::string_view given, std::size_t n) {
-    if (n == given.size()) {
-        return true;
-    }
-    const char c = given[n];
-    return c == ' ' || c == '/' || c == '=' || c == '[' || c == ']';
-}
-
 // Given-name end: blank / = [ ]
 constexpr CharScan::ByteClass StepEnd{" /=[]", false};
 
@@ -95,12 +87,12 @@ private:
 
 } // namespace
 
-bool Matches(std::string_view nameInText, std::string_view given, bool caseBlind) {
+bool MatchesFolding(std::string_view nameInText, std::string_view given) {
     const std::size_t n = nameInText.size();
     if (given.size() < n) {
         return false;
     }
-    bool folding = caseBlind;
+    bool folding = true;
     for (std::size_t i = 0; i < n; ++i) {
         const auto a = static_cast<unsigned char>(nameInText[i]);
         const auto b = static_cast<unsigned char>(given[i]);

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Encoding {
 
 namespace {
@@ -167,8 +171,17 @@ bool KeepsAscii(int codePage) {
     }
 }
 
-// Where the run of ASCII bytes that starts at pos ends, eight bytes at a time.
+// Where the run of ASCII bytes that starts at pos ends, sixteen or eight bytes at a time.
 template <typename Size> Size AsciiRunEnd(const unsigned char* bytes, Size pos, Size length) {
+#if defined(__SSE2__)
+    while (length - pos >= 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos)));
+        if (high != 0) {
+            return pos + static_cast<Size>(__builtin_ctz(static_cast<unsigned>(high)));
+        }
+        pos += 16;
+    }
+#endif
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     while (length - pos >= 8) {
         std::uint64_t word;

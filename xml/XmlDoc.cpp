@@ -4,6 +4,8 @@
 #include "CharScan.h"
 #include "NameMatch.h"
 
+#include <cstring>
+
 XmlDoc::XmlDoc() {
     Parse();
 }
@@ -148,6 +150,17 @@ std::string XmlDoc::ReadAttribute(ElementIndex index, const char* name) const {
 }
 
 void XmlDoc::AppendAttributeValue(std::string_view raw, std::uint32_t flags, std::string& out) {
+    if (raw.empty()) {
+        return;
+    }
+    // Most values hold no reference and no line break: with whitespace kept, they read as written. A
+    // byte search suffices, since an "&" or CR that is a trail byte only sends the value the long way.
+    if ((flags & (DocFlags::SpaceTrim | DocFlags::SpaceCollapse)) == 0 &&
+        std::memchr(raw.data(), '&', raw.size()) == nullptr &&
+        std::memchr(raw.data(), '\r', raw.size()) == nullptr) {
+        out.append(raw);
+        return;
+    }
     if (raw.find("\r\n") == std::string_view::npos) {
         AppendDecoded(raw, flags, out);
         return;

@@ -138,14 +138,8 @@ bool XmlRecordReader::NextRecord() {
         AttributeScan::Scan(text, record.start, record.AttributesEnd(),
                             [&](std::string_view written, const AttributeScan::Location& at) {
                                 for (std::size_t i = 0; i < bindings.size(); ++i) {
-                                    const std::string_view wanted = bindings[i]->lookupName;
-                                    // What Matches needs at least, tried first: the name is never
-                                    // longer than the bound one, and without folding their first
-                                    // bytes are equal.
-                                    if (m_found[i].data() == nullptr && !wanted.empty() &&
-                                        written.size() <= wanted.size() &&
-                                        (caseBlind || written.front() == wanted.front()) &&
-                                        NameMatch::Matches(written, wanted, caseBlind)) {
+                                    if (m_found[i].data() == nullptr &&
+                                        NameMatch::Matches(written, bindings[i]->lookupName, caseBlind)) {
                                         m_found[i] = text.substr(at.valueBegin, at.valueEnd - at.valueBegin);
                                         --unfound;
                                     }
