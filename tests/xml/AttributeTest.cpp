@@ -32,17 +32,33 @@ TEST_P(AttributeCases, ReadAsTheTokenRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, AttributeCases,
-    testing::Values(AttributeCase{"<x a='1' a='2'/>", "a", "1"}, AttributeCase{"<x a='>'/>", "a", ">"},
-                    AttributeCase{"<x a=1/>", "a", "1/"}, AttributeCase{"<x sel>", "sel", "sel"},
-                    AttributeCase{"<x sel/>", "sel", "sel"}, AttributeCase{"<x sel b='2'/>", "sel", "sel"},
-                    AttributeCase{"<x>", "sel", ""}, AttributeCase{"<x a=''/>", "a", ""},
-                    AttributeCase{"<x a = \"v w\"/>", "a", "v w"},
-                    AttributeCase{"<x ab='1' a='2'/>", "a", "2"}, AttributeCase{"<x b='a' a='2'/>", "a", "2"},
-                    AttributeCase{"<x b=a a='2'/>", "a", "2"}, AttributeCase{"<x a 'q'/>", "a", "a"},
-                    AttributeCase{"<x 'a'='1' a='2'/>", "a", "2"},
-                    AttributeCase{"<x a='1'>text a='2'</x>", "x", ""}, AttributeCase{"<x a='1'/>", "x", ""},
-                    AttributeCase{"<x a='&lt;&amp;'/>", "a", "<&"}, AttributeCase{"<x A='1'/>", "a", ""},
-                    AttributeCase{"<x a=/>", "a", "a"}, AttributeCase{"<x\ta\r\n=\n'1'/>", "a", "1"}));
+    testing::Values(
+        AttributeCase{"<x a='1' a='2'/>", "a", "1"}, AttributeCase{"<x a='>'/>", "a", ">"},
+        AttributeCase{"<x a=1/>", "a", "1/"}, AttributeCase{"<x sel>", "sel", "sel"},
+        AttributeCase{"<x sel/>", "sel", "sel"}, AttributeCase{"<x sel b='2'/>", "sel", "sel"},
+        AttributeCase{"<x>", "sel", ""}, AttributeCase{"<x a=''/>", "a", ""},
+        AttributeCase{"<x a = \"v w\"/>", "a", "v w"}, AttributeCase{"<x ab='1' a='2'/>", "a", "2"},
+        AttributeCase{"<x b='a' a='2'/>", "a", "2"}, AttributeCase{"<x b=a a='2'/>", "a", "2"},
+        AttributeCase{"<x a 'q'/>", "a", "a"}, AttributeCase{"<x 'a'='1' a='2'/>", "a", "2"},
+        AttributeCase{"<x a='1'>text a='2'</x>", "x", ""}, AttributeCase{"<x a='1'/>", "x", ""},
+        AttributeCase{"<x a='&lt;&amp;'/>", "a", "<&"}, AttributeCase{"<x A='1'/>", "a", ""},
+        AttributeCase{"<x a=/>", "a", "a"}, AttributeCase{"<x\ta\r\n=\n'1'/>", "a", "1"},
+        // Attributes of the writers' form, then others after them.
+        AttributeCase{"<x a=\"1\" b = '2'/>", "b", "2"}, AttributeCase{"<x a=\"1\"b=\"2\"/>", "b", "2"},
+        AttributeCase{"<x a=\"1\" 'q' b=\"2\"/>", "b", "2"},
+        AttributeCase{"<x a=\"1\" sel b=\"2\"/>", "sel", "sel"}, AttributeCase{"<x a=\"1\" b=2/>", "b", "2/"},
+        AttributeCase{"<x a=\"1\" =\"2\" b=\"3\"/>", "b", "3"},
+        AttributeCase{"<x a=\"1\" =\"2\" b=\"3\"/>", "a", "1"},
+        AttributeCase{"<x a=\"1\" b=\"x&amp;y\" c='&lt;'/>", "c", "<"},
+        // Names that share their first bytes.
+        AttributeCase{"<x Path=\"1\" Paths=\"2\" Pa=\"3\"/>", "Pa", "3"},
+        AttributeCase{"<x Path=\"1\" Paths=\"2\" Pa=\"3\"/>", "Paths", "2"},
+        AttributeCase{"<x Path=\"1\" Paths=\"2\" Pa=\"3\"/>", "Path[1]", "1"},
+        AttributeCase{"<x Path=\"1\" Paths=\"2\" Pa=\"3\"/>", "Path/x", "1"},
+        AttributeCase{"<x Path=\"1\" Paths=\"2\" Pa=\"3\"/>", "P", ""},
+        // A CR alone stays; a CR LF reads as LF.
+        AttributeCase{"<x a=\"l1\rl2\" b=\"l1\r\nl2\"/>", "a", "l1\rl2"},
+        AttributeCase{"<x a=\"l1\rl2\" b=\"l1\r\nl2\"/>", "b", "l1\nl2"}));
 
 TEST(ReadAttribute, NeedsAnElementUnderTheCursorAndAName) {
     XmlDoc doc;
@@ -93,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"  a \t b  ", DocFlags::SpaceTrim | DocFlags::SpaceCollapse, "a b"},
         DecodeCase{" \r\n ", DocFlags::SpaceTrim, ""}, DecodeCase{" &#32; ", DocFlags::SpaceTrim, " "},
         DecodeCase{"a&#32;&#32;b", DocFlags::SpaceCollapse, "a  b"},
-        DecodeCase{" & ", DocFlags::SpaceCollapse, "&"}));
+        DecodeCase{" & ", DocFlags::SpaceCollapse, "&"},
+        // The markup references in other spellings, cut short, or next to each other.
+        DecodeCase{"&Lt;&gT;&QUOT;&Apos;&aMp;", 0, "<>\"'&"}, DecodeCase{"&lt", 0, "&lt"},
+        DecodeCase{"&quot&apos", 0, "&quot&apos"}, DecodeCase{"&l;&g;&quo;&am;", 0, "&l;&g;&quo;&am;"},
+        DecodeCase{"x&lt;&amp;amp;", 0, "x<&amp;"}, DecodeCase{"&lt;", DocFlags::SpaceTrim, "<"},
+        DecodeCase{"a\rb", 0, "a\rb"}));
 
 } // namespace

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, DbcsCases,
                              DbcsCase{"<a b=\x81> c='1'/>", true, 1, "a", "b", "\x81>"},
                              DbcsCase{"<a b=\x81/>", false, 1, "a", "b", "\x81/"},
                              DbcsCase{"<a b=x\x81\"/>", false, 1, "a", "b", "x\x81\"/"},
+                             // A trail "=" makes no value of what follows it.
+                             DbcsCase{"<a b='1' \xB0=\"2\" c='3'/>", true, 1, "a", "c", "3"},
+                             DbcsCase{"<a b='1' \xB0=\"2\" c='3'/>", true, 1, "a", "\xB0=\"2\"",
+                                      "\xB0=\"2\""},
                              // A trail "/" before the ">" does not make an empty element.
                              DbcsCase{"<a b='1' \x81/>", false, 1, "a", "b", "1"},
                              DbcsCase{"<a b='1' \x81/></a>", true, 1, "a", "b", "1"},
