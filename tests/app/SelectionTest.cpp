@@ -6,6 +6,7 @@
 #include "orvo/HotKey.h"
 #include "orvo/ScopedOwners.h"
 #include "res/MainDialogLayout.h"
+#include "res/Resource.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,17 @@ std::string Path(const std::filesystem::path& path) {
     return Text::WideToAnsi(path.wstring());
 }
 
-// The dialog's base units, read off its client area: the template is 329 x 115 dialog units, and
-// the system makes each side MulDiv(units, base, 4 or 8) pixels.
+// The dialog's base units, read off its client area: the system makes each side of the template's
+// size MulDiv(units, base, 4 or 8) pixels.
 POINT BaseUnits(HWND dialog) {
     RECT client{};
     GetClientRect(dialog, &client);
     POINT base{0, 0};
     for (int unit = 1; unit < 200; ++unit) {
-        if (base.x == 0 && MulDiv(329, unit, 4) == client.right) {
+        if (base.x == 0 && MulDiv(VANTREL_DIALOG_WIDTH, unit, 4) == client.right) {
             base.x = unit;
         }
-        if (base.y == 0 && MulDiv(115, unit, 8) == client.bottom) {
+        if (base.y == 0 && MulDiv(VANTREL_DIALOG_HEIGHT, unit, 8) == client.bottom) {
             base.y = unit;
         }
     }

@@ -10,6 +10,10 @@
 #define IDD_VANTREL_DIALOG 102
 #define IDD_EDIT_DIALOG 134
 
+// The main dialog's size in dialog units, for its template and for what measures the dialog by it
+#define VANTREL_DIALOG_WIDTH 329
+#define VANTREL_DIALOG_HEIGHT 115
+
 // Icons
 #define IDR_MAINFRAME 128
 #define IDI_FOLDER 132
