@@ -5,10 +5,10 @@
 #
 # The stages overlap (README, "How the tests run"). The Windows tests are the longest stage, so the
 # Windows build comes first, at full priority, and its tests start as soon as it is done; the Wine
-# prefix is made meanwhile. Everything else runs beside, at a lower priority, on the processors the
-# Windows build and tests leave: from the start clang-tidy (it needs the host build's compile
-# commands only) and the small fuzz build with the fuzz runs after it; the host build and its tests
-# once the Windows build is done.
+# prefix is made meanwhile, and the small fuzz build and the fuzz runs go beside the Windows build.
+# The rest runs beside at a lower priority, on the processors the Windows build and tests leave:
+# clang-tidy from the start (it needs the host build's compile commands only), the host build and
+# its tests once the Windows build is done.
 # Each stage writes its whole output to build/test-logs/STAGE.log, shown when the stage ends; the
 # run fails if any stage fails or could not run, and names them at the end.
 set -euo pipefail
@@ -57,10 +57,12 @@ run prefix scripts/wine-session.sh build/win --prefix-only &
 if run configure configure; then
     # clang-tidy reads the host build's compile commands, not what it builds.
     run tidy beside scripts/tidy.sh build/host &
-    # The fuzz build is small and its runs are the longest of the native stages: they go first.
+    # The fuzz build is small, and its runs are bounded in time (600 s each, for a fixed number of
+    # inputs): at a lower priority, on a machine that others keep busy, they could run past the
+    # bound. They run at full priority beside the Windows build, and are done when its tests start.
     (
-        if run build-fuzz beside cmake --build --preset fuzz; then
-            run fuzz beside ctest --preset fuzz -j "$jobs"
+        if run build-fuzz cmake --build --preset fuzz; then
+            run fuzz ctest --preset fuzz -j "$jobs"
         fi
     ) &
     (
