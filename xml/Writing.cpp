@@ -130,9 +130,10 @@ std::size_t FindSpecial(std::string_view text, std::size_t pos, const CharScan::
     return text.size();
 }
 
-// Gives put the escaped text piece by piece: runs without special characters whole.
+// Gives put the escaped text piece by piece: runs without special characters whole. True when the
+// text ended in a lead byte cut from its trail byte, written as '?'.
 template <typename Put>
-void Escape(std::string_view text, bool forAttribute, bool keepReferences, Put&& put) {
+bool Escape(std::string_view text, bool forAttribute, bool keepReferences, Put&& put) {
     const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
     const std::size_t size = text.size();
     std::size_t lastTrail = std::string_view::npos;
@@ -150,7 +151,7 @@ void Escape(std::string_view text, bool forAttribute, bool keepReferences, Put&&
             if (cutLead) {
                 put("?");
             }
-            return;
+            return cutLead;
         }
         if (special > pos) {
             put(text.substr(pos, special - pos));
@@ -190,6 +191,7 @@ void Escape(std::string_view text, bool forAttribute, bool keepReferences, Put&&
             break;
         }
     }
+    return false;
 }
 
 } // namespace
@@ -238,12 +240,22 @@ void XmlDoc::AddRecordRoom() {
     }
 }
 
-void XmlDoc::Splice(std::size_t offset, std::size_t removed, std::string_view inserted) {
-    const std::size_t length = m_text.size() - removed + inserted.size();
+std::size_t XmlDoc::Splice(std::size_t offset, std::size_t removed,
+                           std::initializer_list<std::string_view> pieces) {
+    std::size_t inserted = 0;
+    for (const std::string_view piece : pieces) {
+        inserted += piece.size();
+    }
+    const std::size_t length = m_text.size() - removed + inserted;
     if (length > m_text.capacity()) {
         m_text.reserve(length + length / 2 + 128);
     }
-    m_text.replace(offset, removed, inserted);
+    m_text.replace(offset, removed, inserted, '\0');
+    char* at = m_text.data() + offset;
+    for (const std::string_view piece : pieces) {
+        at = std::copy(piece.begin(), piece.end(), at);
+    }
+    return inserted;
 }
 
 void XmlDoc::ShiftAfterChange(ElementIndex element, std::int64_t delta, bool ownChildrenMove) {
@@ -287,32 +299,26 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
     }
     const ElementIndex parent = asChild ? m_currentIndex : m_parentIndex;
     const ElementIndex reference = asChild ? m_childIndex : m_currentIndex;
-    const std::string_view tagName(name);
+    const std::string tagName(name); // a copy: the name may come from the text the splice moves
     const ElementRecord parentRecord = m_elements[parent];
 
-    // The new element's own text and tag lengths.
-    std::string element = "<";
-    element += tagName;
+    // The new element's own text, in pieces, and its tag lengths.
+    std::string content;
+    std::string_view closing;
     std::size_t startTagLength = 0;
     std::size_t endTagLength = 0;
     if (value != nullptr) {
-        element += '>';
-        element += (flags & AddFlags::AsCData) != 0
-                       ? WrapCData(value)
-                       : EscapeForMarkup(value, false, (flags & AddFlags::KeepReferences) != 0);
-        element += "</";
-        element += tagName;
-        element += '>';
+        content = (flags & AddFlags::AsCData) != 0
+                      ? WrapCData(value)
+                      : EscapeForMarkup(value, false, (flags & AddFlags::KeepReferences) != 0);
         startTagLength = tagName.size() + 2;
         endTagLength = tagName.size() + 3;
     } else {
-        element += startTagOnly ? ">" : (flags & AddFlags::SpaceBeforeSlash) != 0 ? " />" : "/>";
-        startTagLength = element.size();
+        closing = startTagOnly ? ">" : (flags & AddFlags::SpaceBeforeSlash) != 0 ? " />" : "/>";
+        startTagLength = tagName.size() + 1 + closing.size();
     }
-    const std::size_t elementLength = element.size();
-    if (lineBreaks) {
-        element += LineEnd;
-    }
+    const std::size_t elementLength = startTagLength + content.size() + endTagLength;
+    const std::string_view lineEnd = lineBreaks ? LineEnd : std::string_view();
 
     // Where it goes, and what the parent's own text needs so that it can hold a child.
     const bool parentEmpty = parent != 0 && parentRecord.StartTagLength() == parentRecord.length;
@@ -338,10 +344,10 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
             offset = next;
         }
     }
-    std::string prefix;
-    std::string suffix;
+    std::string_view prefix;
+    std::string_view suffix;
     std::size_t removed = 0;
-    std::string_view parentName;
+    std::string parentName; // a copy: the splice moves the text it comes from
     if (intoEmpty) {
         // The end tag the parent gets must be the one a parse matches to its start tag.
         parentName = TagNameAt(m_text, parentRecord.start);
@@ -354,7 +360,6 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
         }
         prefix = lineBreaks ? ">\r\n" : ">";
         suffix = "</";
-        suffix += parentName;
     } else if (reference == 0 && parentBare && lineBreaks) {
         prefix = LineEnd;
     }
@@ -364,15 +369,19 @@ bool XmlDoc::AppendElement(const char* name, const char* value, std::uint32_t fl
     if (level > ElementRecord::MaxLevel || startTagLength > ElementRecord::MaxStartTagLength ||
         endTagLength > ElementRecord::MaxEndTagLength ||
         (intoEmpty && parentName.size() + 3 > ElementRecord::MaxEndTagLength) ||
-        m_text.size() + prefix.size() + element.size() + suffix.size() > UINT32_MAX) {
+        m_text.size() + prefix.size() + elementLength + lineEnd.size() + suffix.size() + parentName.size() >
+            UINT32_MAX) {
         return false;
     }
 
     AddRecordRoom();
     const ElementIndex index = m_nextFree++;
-    Splice(offset, removed, prefix + element + suffix);
-    const auto delta = static_cast<std::int64_t>(prefix.size() + element.size() + suffix.size()) -
-                       static_cast<std::int64_t>(removed);
+    const std::size_t inserted =
+        value != nullptr
+            ? Splice(offset, removed,
+                     {prefix, "<", tagName, ">", content, "</", tagName, ">", lineEnd, suffix, parentName})
+            : Splice(offset, removed, {prefix, "<", tagName, closing, lineEnd, suffix, parentName});
+    const auto delta = static_cast<std::int64_t>(inserted) - static_cast<std::int64_t>(removed);
 
     if (intoEmpty) {
         ElementRecord& p = m_elements[parent];
@@ -471,13 +480,13 @@ std::size_t XmlDoc::NewAttributeTextBound(std::string_view name, std::string_vie
     return name.size() + 4 + value.size() * 6;
 }
 
-char* XmlDoc::WriteNewAttributeText(std::string_view name, std::string_view value, char* out) {
+char* XmlDoc::WriteNewAttributeText(std::string_view name, std::string_view value, char* out, bool& cutLead) {
     *out++ = ' ';
     out = std::copy(name.begin(), name.end(), out);
     *out++ = '=';
     *out++ = '"';
-    Escape(value, true, false,
-           [&](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
+    cutLead = Escape(value, true, false,
+                     [&](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
     *out++ = '"';
     return out;
 }

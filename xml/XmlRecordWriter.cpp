@@ -30,10 +30,12 @@ std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& lossle
 }
 
 // Every LF reaches the file as CR LF, as the file format has always had it from a stream in text
-// mode: the CR LF line ends of the document become CR CR LF.
-void WithTextModeLineEnds(std::string_view bytes, std::string& out) {
-    out.resize(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    char* at = out.data();
+// mode: the CR LF line ends of the document become CR CR LF. Written into buffer, which only ever
+// grows and has room for every byte being an LF.
+std::string_view WithTextModeLineEnds(std::string_view bytes, std::string& buffer) {
+    buffer.resize(std::max(buffer.size(), 2 * bytes.size()));
+    char* const begin = buffer.data();
+    char* at = begin;
     const char* pos = bytes.data();
     const char* const end = pos + bytes.size();
     while (const void* found = std::memchr(pos, '\n', static_cast<std::size_t>(end - pos))) {
@@ -43,7 +45,8 @@ void WithTextModeLineEnds(std::string_view bytes, std::string& out) {
         *at++ = '\n';
         pos = lineEnd + 1;
     }
-    std::copy(pos, end, at);
+    at = std::copy(pos, end, at);
+    return std::string_view(begin, static_cast<std::size_t>(at - begin));
 }
 
 // A name that the start tag's reading takes back as the very bytes written, and that matches no other
@@ -95,9 +98,6 @@ bool XmlRecordWriter::AddRecord(const char* name) {
 bool XmlRecordWriter::SetField(const char* name, const char* value) {
     const std::string_view nameText = name != nullptr ? name : "";
     const std::string_view valueText = value != nullptr ? value : "";
-    if (CharScan::LeadBytes::OfAnsiCodePage().EndsInCutLead(valueText)) {
-        m_lossless = false;
-    }
     if (m_freshRecord && IsPlainName(nameText) && (m_doc.Flags() & DocFlags::CaseBlind) == 0 &&
         std::find(m_fieldNames.begin(), m_fieldNames.end(), nameText) == m_fieldNames.end()) {
         if (value == nullptr) {
@@ -108,14 +108,21 @@ bool XmlRecordWriter::SetField(const char* name, const char* value) {
             m_heldFields.resize(std::max(room, 2 * m_heldFields.size()));
         }
         char* const held = m_heldFields.data();
+        bool cutLead = false;
         const std::size_t length = static_cast<std::size_t>(
-            XmlDoc::WriteNewAttributeText(nameText, valueText, held + m_heldLength) - held);
+            XmlDoc::WriteNewAttributeText(nameText, valueText, held + m_heldLength, cutLead) - held);
+        if (cutLead) {
+            m_lossless = false;
+        }
         if (length > m_doc.StartTagRoom(m_doc.CurrentIndex())) {
             return false; // refused, as WriteAttribute refuses it
         }
         m_heldLength = length;
         m_fieldNames.emplace_back(nameText);
         return true;
+    }
+    if (CharScan::LeadBytes::OfAnsiCodePage().EndsInCutLead(valueText)) {
+        m_lossless = false;
     }
     PutHeldFields();
     m_freshRecord = false;
@@ -132,8 +139,7 @@ bool XmlRecordWriter::Close() {
         return false;
     }
     std::string lines;
-    WithTextModeLineEnds(kDeclaration, lines);
-    m_file.Write(lines);
+    m_file.Write(WithTextModeLineEnds(kDeclaration, lines));
     // Pieces end after an LF, which is never the trail byte of a double-byte character.
     const std::string_view text = m_doc.Text();
     std::string buffer;
@@ -144,8 +150,7 @@ bool XmlRecordWriter::Close() {
         if (utf8.empty()) {
             return false; // the file keeps its old content
         }
-        WithTextModeLineEnds(utf8, lines);
-        m_file.Write(lines);
+        m_file.Write(WithTextModeLineEnds(utf8, lines));
     }
     m_saved = m_file.Commit() && m_lossless;
     return m_saved;

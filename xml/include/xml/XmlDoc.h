@@ -3,6 +3,7 @@
 #include "xml/ElementStore.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,9 +118,11 @@ public:
     bool WriteAttribute(ElementIndex index, const char* name, const char* value, std::uint32_t flags);
     // The text WriteAttribute adds to a start tag for an attribute the tag lacks: a blank, the name,
     // "=" and the value escaped in double quotes, written at out, which has room for the bound;
-    // gives the end of what was written.
+    // gives the end of what was written. cutLead tells whether the value ended in a lead byte
+    // without its trail byte, written as '?' (see EscapeForMarkup).
     static std::size_t NewAttributeTextBound(std::string_view name, std::string_view value);
-    static char* WriteNewAttributeText(std::string_view name, std::string_view value, char* out);
+    static char* WriteNewAttributeText(std::string_view name, std::string_view value, char* out,
+                                       bool& cutLead);
     // How many bytes the element's start tag can still grow by.
     std::size_t StartTagRoom(ElementIndex index) const;
     // Adds attributes written by WriteNewAttributeText, of names the caller knows the start tag
@@ -139,7 +142,9 @@ private:
     bool NameMatches(std::string_view nameInText, std::string_view given) const;
     ElementIndex FindAmong(ElementIndex first, std::string_view name, bool anyName) const;
     void AddRecordRoom();
-    void Splice(std::size_t offset, std::size_t removed, std::string_view inserted);
+    // Puts the pieces, one after the other, in place of removed bytes at offset; gives their length.
+    std::size_t Splice(std::size_t offset, std::size_t removed,
+                       std::initializer_list<std::string_view> pieces);
     // What goes before an attribute's quoted value: nothing (it replaces a value), "=" (after a name
     // written without a value), or a blank, the name and "=" (a new attribute).
     enum class AttributeHead { None, Equals, BlankNameEquals };
