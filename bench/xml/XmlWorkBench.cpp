@@ -476,6 +476,9 @@ int main(int argc, char** argv) {
                 [&] { LoadOurs(files[size]); }, [&] { LoadPugixml(files[size]); });
         heapRow(("parse + 4 attributes, " + std::to_string(size)).c_str(), megabytes,
                 [&] { ParseAndReadOurs(texts[size]); }, [&] { ParseAndReadPugixml(texts[size]); });
+        // Per MB of the file written.
+        heapRow(("build + write + sync, " + std::to_string(size)).c_str(), megabytes,
+                [&] { WriteOurs(ourOut, records[size]); }, [&] { WritePugixml(peerOut, utf8Records[size]); });
     }
     heapRow(
         "parse, general 10 MB", static_cast<double>(general.size()) / 1e6, [&] { ParseOurs(general); },

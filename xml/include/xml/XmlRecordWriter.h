@@ -34,7 +34,9 @@ public:
     // What the Close that ran gave; false before it and when Open failed.
     bool Saved() const { return m_saved; }
 
-    // The document as the calls so far built it.
+    // The document as the calls so far built it. Fields set later reach it at the next call of Doc
+    // (or of AddRecord, Close, or a field that is not new to its record): look at it again rather
+    // than through a reference kept from before.
     const XmlDoc& Doc() const {
         PutHeldFields();
         return m_doc;
