@@ -267,6 +267,15 @@ Spread Ratios(const std::vector<double>& subject, const std::vector<double>& bas
     return SpreadOf(ratios);
 }
 
+// What each round's figure adds to the baseline's of the same round.
+Spread Differences(const std::vector<double>& subject, const std::vector<double>& baseline) {
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < std::min(subject.size(), baseline.size()); ++i) {
+        differences.push_back(subject[i] - baseline[i]);
+    }
+    return SpreadOf(differences);
+}
+
 void PrintRow(const char* label, const std::vector<double>& subject, const std::vector<double>& baseline,
               const char* unit) {
     const Spread own = SpreadOf(subject);
@@ -378,10 +387,10 @@ int main(int argc, char** argv) {
              "MB");
     PrintRow("Vantrel, 10,000 shortcuts, one refusal logged", full.Figure(&Run::residentMb),
              empty.Figure(&Run::residentMb), "MB");
-    std::printf("  (empty dialog program %.1f MB; 10,000 shortcuts add %.1f MB to 0)\n",
-                SpreadOf(empty.Figure(&Run::residentMb)).median,
-                SpreadOf(quiet.Figure(&Run::residentMb)).median -
-                    SpreadOf(none.Figure(&Run::residentMb)).median);
+    const Spread added = Differences(quiet.Figure(&Run::residentMb), none.Figure(&Run::residentMb));
+    std::printf("  (empty dialog program %.1f MB; 10,000 shortcuts add %.2f / %.2f / %.2f MB to 0, MB = 2^20 "
+                "bytes)\n",
+                SpreadOf(empty.Figure(&Run::residentMb)).median, added.min, added.median, added.max);
     std::error_code error;
     fs::remove_all(base, error);
     return 0;
