@@ -196,6 +196,10 @@ void ShortCutCatalogue::UnindexHotKey(const ShortCutMap::value_type& entry) {
 
 void ShortCutCatalogue::RebuildHotKeyIndex() {
     m_EntriesByHotKey.clear();
+    // Its exact size at once: grown step by step, the array would leave its earlier, smaller
+    // copies behind as touched but unused pages of the heap.
+    m_EntriesByHotKey.reserve(static_cast<std::size_t>(std::ranges::count_if(
+        m_ShortCutMap, [](const auto& entry) { return entry.second.HotKey.GetValue().HasKey(); })));
     for (auto& entry : m_ShortCutMap) {
         const HotKeyValue combination = entry.second.HotKey.GetValue();
         if (combination.HasKey()) {
@@ -204,6 +208,7 @@ void ShortCutCatalogue::RebuildHotKeyIndex() {
     }
     // Built in key order: a stable sort by combination alone keeps key order within each.
     std::ranges::stable_sort(m_EntriesByHotKey, {}, &HotKeyIndexEntry::combination);
+    // A shorter list than at the last rebuild keeps no room it no longer needs.
     m_EntriesByHotKey.shrink_to_fit();
 }
 
