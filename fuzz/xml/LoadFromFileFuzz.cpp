@@ -9,10 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/vantrel-fuzz-load-" + std::to_string(getpid()) + ".xml";
+    // In the temporary folder the environment names, which the fixed-count run puts in memory.
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("vantrel-fuzz-load-" + std::to_string(getpid()) + ".xml"))
+            .string();
     if (size == 0) {
         return 0;
     }
