@@ -17,7 +17,7 @@
 
 namespace {
 
-struct ControlSpec {
+struct ExpectedControl {
     int id;
     std::wstring className;
     std::wstring text;
@@ -85,10 +85,10 @@ HWND FocusOf(HWND window) {
 }
 
 // The controls in creation order, each of its class with its text and styles, and the tab order.
-void ExpectControls(HWND dialog, const std::vector<ControlSpec>& controls) {
+void ExpectControls(HWND dialog, const std::vector<ExpectedControl>& controls) {
     HWND child = GetWindow(dialog, GW_CHILD);
     std::vector<int> tabOrder;
-    for (const ControlSpec& listed : controls) {
+    for (const ExpectedControl& listed : controls) {
         SCOPED_TRACE(listed.id);
         // Template order is creation order, first child first.
         ASSERT_NE(child, nullptr);
@@ -189,7 +189,7 @@ void ExpectFrame(HWND dialog, std::initializer_list<DWORD> present, DWORD absent
 // What a dialog's behaviour depends on in its layout: its controls, nothing covering anything else,
 // and where some stand to others.
 struct DialogLayout {
-    std::vector<ControlSpec> controls;
+    std::vector<ExpectedControl> controls;
     std::vector<Placement> placements;
 };
 
