@@ -30,7 +30,7 @@ namespace NodeScannerDetail {
 // byte of 0x80 or more too, from which under a code page with lead bytes the stepping search goes on.
 struct NameStops {
     constexpr explicit NameStops(bool high) {
-        for (const char c : {' ', '\t', '\n', '\r', '/', '>'}) {
+        for (const char c : CharScan::TagNameEnd.bytes) {
             stop[static_cast<unsigned char>(c)] = true;
         }
         for (unsigned c = 0x80; high && c <= 0xFF; ++c) {
