@@ -12,9 +12,11 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -141,6 +143,87 @@ TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
         if (c.name == L"Program") {
             gui::SaveScreenshot(vantrel.Main(), ScreenshotName());
         }
+    }
+}
+
+// The width of what the display shows: the columns of its client area that differ from its
+// background, as its bottom right pixel shows it, which no text of these names reaches.
+int InkWidth(HWND display) {
+    RECT client{};
+    GetClientRect(display, &client);
+    MapWindowPoints(display, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const gui::Pixels pixels = gui::ScreenPixels(client);
+    if (pixels.width == 0) {
+        return -1;
+    }
+    const COLORREF background = pixels.At(pixels.width - 1, pixels.height - 1);
+    int first = pixels.width;
+    int last = -1;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            if (pixels.At(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last < first ? 0 : last - first + 1;
+}
+
+// An ampersand is a character of the name like any other, not the mark of a keyboard shortcut
+// that would hide it and underline the character after it.
+TEST(Selection, TheNameDisplayShowsAmpersandsAsTheyAre) {
+    const struct {
+        std::string name;
+        std::string withoutAmpersand;
+    } cases[] = {
+        {"A&B", "AB"},
+        {"Tom & Jerry", "Tom  Jerry"},
+    };
+    Workspace workspace;
+    std::vector<std::string> elements;
+    for (const auto& c : cases) {
+        for (const std::string& name : {c.name, c.withoutAmpersand}) {
+            std::string escaped;
+            for (const char ch : name) {
+                escaped += ch == '&' ? std::string("&amp;") : std::string(1, ch);
+            }
+            elements.push_back(ShortCutElement(escaped, "C:\\x.exe"));
+        }
+    }
+    workspace.WriteCatalogue(elements);
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    const std::vector<std::wstring> items = vantrel.Items();
+    const auto widthOf = [&](const std::string& name) {
+        const auto found = std::ranges::find(items, Text::AnsiToWide(name));
+        if (found == items.end()) {
+            return -1;
+        }
+        vantrel.Select(static_cast<int>(found - items.begin()));
+        gui::WaitUntil([&] { return vantrel.ShownName() == Text::AnsiToWide(name); }, 5s);
+        // The display repaints some time after its text has changed: until then it may still show
+        // the name before. Painted, it shows the same on every later look.
+        HWND display = vantrel.Control(kNameDisplay);
+        RedrawWindow(display, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        int width = -1;
+        gui::WaitUntil(
+            [&] {
+                const int before = width;
+                width = InkWidth(display);
+                std::this_thread::sleep_for(100ms);
+                return width > 0 && width == before && InkWidth(display) == width;
+            },
+            5s);
+        return width;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int without = widthOf(c.withoutAmpersand);
+        const int with = widthOf(c.name);
+        ASSERT_GT(without, 0);
+        // The ampersand's own glyph makes the text wider by more than an underline would.
+        EXPECT_GT(with, without + 2);
     }
 }
 
