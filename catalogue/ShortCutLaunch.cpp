@@ -6,12 +6,36 @@
 
 #include <shellapi.h>
 
+namespace {
+
+// A path pasted as the shell copies it, in double quotes: the quotes are no part of the name.
+std::string Unquoted(const std::string& path) {
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+        return path.substr(1, path.size() - 2);
+    }
+    return path;
+}
+
+// The target's folder, up to its last slash of either kind. A system that is given a working
+// directory that does not exist refuses to start the program at all; so a path without a folder
+// of its own there (a bare program name, an address) is started in the shell's default instead.
+std::string WorkingFolder(const std::string& target) {
+    const std::string folder = Orvo::Directory::GetDirPart(target, "\\/");
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    const bool isFolder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return isFolder ? folder : std::string();
+}
+
+} // namespace
+
 INT_PTR OpenShortCut(const ShortCutInfo& record) {
-    const std::string folder = Orvo::Directory::GetDirPart(record.Path, "\\");
+    const std::string target = Unquoted(record.Path);
+    const std::string folder = WorkingFolder(target);
     // The program started is meant to come up in front, not behind the window that had the focus.
     AllowSetForegroundWindow(ASFW_ANY);
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", record.Path.c_str(), record.Parameter.c_str(),
-                                           folder.c_str(), SW_SHOWNORMAL);
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), record.Parameter.c_str(),
+                                           folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result);
 }
 

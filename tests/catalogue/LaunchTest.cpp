@@ -115,6 +115,54 @@ TEST_F(LaunchTest, ANameDisplayThatNamesNoEntryLaunchesNothingAndIsLogged) {
     EXPECT_TRUE(probes.Runs().empty());
 }
 
+// The current directory of the test process, set for one case and put back.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& folder) : previous_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~CurrentDirectory() { fs::current_path(previous_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+std::string WithForwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// Paths as users write or paste them: the program starts in its own folder whatever the form.
+TEST_F(LaunchTest, EveryFormOfAPathStartsTheProgramInItsOwnFolder) {
+    const std::string path = probes.Install("Two Words", "app");
+    const std::string folder = probes.Folder("Two Words");
+    const struct {
+        const char* form;
+        std::string path;
+        std::string currentDirectory;
+    } cases[] = {
+        {"forward slashes", WithForwardSlashes(path), folder + "\\.."},
+        {"in double quotes, as the shell copies a path", "\"" + path + "\"", folder + "\\.."},
+        {"relative, with forward slashes", "Two Words/app.exe", folder + "\\.."},
+        {"a bare name found in the current directory", "app.exe", folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const std::size_t before = probes.Runs().size();
+        {
+            const CurrentDirectory in(c.currentDirectory);
+            EXPECT_GT(OpenShortCut(catalogue.Record("App", {}, c.path, "-x")), 32);
+        }
+        const auto runs = probes.WaitForRuns(before + 1);
+        ASSERT_EQ(runs.size(), before + 1);
+        EXPECT_EQ(runs.back().program, path);
+        EXPECT_EQ(runs.back().folder, folder);
+        EXPECT_EQ(runs.back().arguments, "-x");
+    }
+}
+
 TEST_F(LaunchTest, AFolderOpensWithTheShellAndItsParentAsWorkingDirectory) {
     const std::string folder = probes.Folder("Documents");
     fs::create_directories(folder);
