@@ -31,6 +31,14 @@ std::string WorkingFolder(const std::string& target) {
 
 INT_PTR OpenShortCut(const ShortCutInfo& record) {
     const std::string target = Unquoted(record.Path);
+    // No system opens a target by a path longer than its path buffers, and Wine's shell ends the
+    // whole process when it is handed one of about a thousand characters.
+    if (target.size() >= MAX_PATH) {
+        Orvo::LogError log;
+        log.Print("%s Path Too Long. Length [%u] %s", "OpenShortCut", static_cast<unsigned>(target.size()),
+                  target.c_str());
+        return SE_ERR_PNF;
+    }
     const std::string folder = WorkingFolder(target);
     // The program started is meant to come up in front, not behind the window that had the focus.
     AllowSetForegroundWindow(ASFW_ANY);

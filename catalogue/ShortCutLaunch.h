@@ -6,5 +6,6 @@
 
 // Opens the record's target through the shell's "open" verb, with its parameters and with the
 // target's folder as working directory. The shell's result (above 32 on success) is returned for
-// those who care; launching itself never reports it.
+// those who care; launching itself never reports it. A path too long for the system is not handed
+// to the shell: an error record, and SE_ERR_PNF.
 INT_PTR OpenShortCut(const ShortCutInfo& record);

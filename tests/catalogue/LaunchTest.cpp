@@ -163,6 +163,32 @@ TEST_F(LaunchTest, EveryFormOfAPathStartsTheProgramInItsOwnFolder) {
     }
 }
 
+// Wine's shell ends the whole process, without a word, when it is handed a path of about a
+// thousand characters; no system opens a target by a path longer than its path buffers anyway.
+TEST_F(LaunchTest, APathTooLongForTheSystemIsNotHandedToTheShell) {
+    const std::string refused = "OpenShortCut Path Too Long. Length [";
+    const struct {
+        std::size_t length;
+        bool tooLong;
+    } cases[] = {{MAX_PATH - 1, false}, {MAX_PATH, true}, {1000, true}, {5000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string path = "C:\\" + std::string(c.length - 11, 'p') + "\\app.exe";
+        ASSERT_EQ(path.size(), c.length);
+        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record(std::to_string(c.length), {}, path)));
+        const gui::OwnErrorLog log;
+        catalogue.ShowName(std::to_string(c.length));
+        catalogue.OnLbnDblclkListParameter();
+        EXPECT_LE(OpenShortCut(*catalogue.FindShortCut(std::to_string(c.length))), 32);
+        const std::string record = refused + std::to_string(c.length) + "] " + path.substr(0, 40);
+        const auto records = log.Records();
+        EXPECT_EQ(
+            std::ranges::count_if(records, [&](const std::string& text) { return text.starts_with(record); }),
+            c.tooLong ? 2 : 0);
+    }
+    EXPECT_TRUE(probes.Runs().empty());
+}
+
 TEST_F(LaunchTest, AFolderOpensWithTheShellAndItsParentAsWorkingDirectory) {
     const std::string folder = probes.Folder("Documents");
     fs::create_directories(folder);
