@@ -4,12 +4,12 @@
 //   10,000, every second one with a hot key, the combinations repeating as in a real list (there
 //   are more hot keys than the 3,705 combinations of modifiers and keys) and names that need
 //   escaping in the file;
-// - start until every hot key is registered, beside a bare program (the empty dialog) that makes
-//   the same distinct registrations on its initialisation;
+// - start until every hot key is registered and the program first waits for input, beside a bare
+//   program (the empty dialog) that makes the same distinct registrations once its window has
+//   painted, as Vantrel does, and beside the same program registering before its window shows;
 // - a pressed hot key until the launched program runs, beside the bare program opening the same
 //   program through the shell on WM_HOTKEY;
-// - resident memory once the window shows, beside the empty dialog program (10,000 shortcuts in a
-//   run of their own in which no registration is refused, so that no error record starts the log).
+// - resident memory once the window shows, beside the empty dialog program.
 // Run under Wine:
 //   cmake --build --preset win --target benchmarks
 //   scripts/wine-session.sh build/win wine build/win/bench/app/startup_bench.exe
@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,9 +47,8 @@ struct Combination {
 
 // Pressed to launch: one entry of the list holds it, as in the bare program.
 constexpr Combination kLaunch{MOD_CONTROL | MOD_SHIFT, VK_F11};
-// Held by the benchmark itself and the last combination either program asks for: its refusal is
-// how the benchmark sees that every registration has been made (Vantrel writes an error record,
-// the bare program a file).
+// The last combination either program asks for: found taken when the program first waits for
+// input, it shows that every registration was made by then.
 constexpr Combination kProbe{MOD_ALT | MOD_SHIFT | MOD_WIN, VK_F12};
 
 double Milliseconds(Clock::time_point since) {
@@ -145,22 +143,13 @@ void PrepareFolder(const fs::path& folder, int shortcuts, const fs::path& target
     }
 }
 
-bool FileHolds(const fs::path& folder, const std::string& text) {
-    std::error_code error;
-    if (!fs::exists(folder, error)) {
+// Whether another program holds the combination; the benchmark does not keep it.
+bool TakenElsewhere(HWND window, const Combination& combination) {
+    if (RegisterHotKey(window, 1, combination.modifier, combination.vk)) {
+        UnregisterHotKey(window, 1);
         return false;
     }
-    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream content;
-            content << in.rdbuf();
-            if (content.str().find(text) != std::string::npos) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED;
 }
 
 struct Run {
@@ -168,16 +157,15 @@ struct Run {
     double registeredMs = -1;
     double launchMs = -1;
     double residentMb = -1;
+    bool lastHeld = false;
 };
 
-// kVantrelQuiet: the same list with the probe free, so that nothing is refused.
-enum class Kind { kEmpty, kBare, kVantrel, kVantrelQuiet };
-
-// One start of the program in its folder: each figure that applies to it, then it is closed.
-Run Measure(Kind kind, const fs::path& exe, const fs::path& folder, HANDLE launched, HWND elsewhere) {
+// One start of the program in its folder: each figure that applies to it, then it is closed. A
+// program with hot keys (keyed) is timed until it first waits for input.
+Run Measure(const fs::path& exe, const std::wstring& arguments, bool keyed, const fs::path& folder,
+            HANDLE launched, HWND elsewhere) {
     fs::remove_all(folder / "Log");
-    fs::remove(folder / "registered.txt");
-    std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+    std::wstring commandLine = L"\"" + exe.wstring() + L"\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -198,20 +186,11 @@ Run Measure(Kind kind, const fs::path& exe, const fs::path& folder, HANDLE launc
     if (window != nullptr) {
         run.visibleMs = Milliseconds(start);
     }
-    const bool keyed =
-        (kind == Kind::kBare || kind == Kind::kVantrel) && fs::exists(folder / "combinations.txt");
-    if (window != nullptr && keyed) {
-        const std::string refusal =
-            "Code [1409] Hwnd [" + std::to_string(reinterpret_cast<INT_PTR>(window)) + "]";
-        while (Milliseconds(start) < 30000) {
-            const bool done = kind == Kind::kBare ? fs::exists(folder / "registered.txt")
-                                                  : FileHolds(folder / "Log", refusal);
-            if (done) {
-                run.registeredMs = Milliseconds(start);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
+    // Both programs register everything before they first wait for input; the system tells that
+    // moment to a waiting process without being asked again and again.
+    if (window != nullptr && keyed && WaitForInputIdle(process.hProcess, 30000) == 0) {
+        run.registeredMs = Milliseconds(start);
+        run.lastHeld = TakenElsewhere(elsewhere, kProbe);
     }
     if (window != nullptr) {
         // Settled: what the process holds while the user looks at it.
@@ -285,8 +264,8 @@ void PrintRow(const char* label, const std::vector<double>& subject, const std::
 }
 
 struct Subject {
-    Kind kind;
     fs::path exe;
+    std::wstring arguments;
     int shortcuts;
     std::vector<Run> runs;
     std::vector<double> Figure(double Run::*field) const {
@@ -307,9 +286,11 @@ int main(int argc, char** argv) {
     const fs::path base =
         fs::temp_directory_path() / ("vantrel-startup-bench-" + std::to_string(GetCurrentProcessId()));
     Subject subjects[] = {
-        {Kind::kEmpty, EMPTY_DIALOG_EXE, -1, {}},           {Kind::kVantrel, VANTREL_EXE, 0, {}},
-        {Kind::kVantrel, VANTREL_EXE, kShortcuts, {}},      {Kind::kBare, BARE_HOTKEYS_EXE, kShortcuts, {}},
-        {Kind::kVantrelQuiet, VANTREL_EXE, kShortcuts, {}},
+        {EMPTY_DIALOG_EXE, L"", -1, {}},
+        {VANTREL_EXE, L"", 0, {}},
+        {VANTREL_EXE, L"", kShortcuts, {}},
+        {BARE_HOTKEYS_EXE, L"", kShortcuts, {}},
+        {BARE_HOTKEYS_EXE, L" --on-initialisation", kShortcuts, {}},
     };
     const fs::path target = base / "Target" / "launched.exe";
     fs::create_directories(target.parent_path());
@@ -320,34 +301,31 @@ int main(int argc, char** argv) {
         folders.push_back(base / std::to_string(folders.size()));
         PrepareFolder(folders.back(), subject.shortcuts, target);
     }
-    // The bare program's folder holds the same combinations as the list it stands beside.
+    // The bare program's folders hold the same combinations as the list they stand beside.
     fs::remove(folders[3] / "Vantrel.xml");
+    fs::remove(folders[4] / "Vantrel.xml");
 
     HANDLE launched = CreateEventW(nullptr, FALSE, FALSE, L"VantrelBenchLaunched");
     gui::RecordingWindow elsewhere({});
-    if (!RegisterHotKey(elsewhere.Handle(), 1, kProbe.modifier, kProbe.vk)) {
-        std::printf("the probe combination is held by another program\n");
+    if (TakenElsewhere(elsewhere.Handle(), kProbe) || TakenElsewhere(elsewhere.Handle(), kLaunch)) {
+        std::printf("a combination the programs register is held by another program\n");
         return 1;
     }
     // The contenders take turns, so that a slow moment of the machine falls on each alike; the
     // first round warms the system's caches and is not counted.
     for (int round = 0; round <= kRounds; ++round) {
         for (std::size_t i = 0; i < std::size(subjects); ++i) {
-            const bool quiet = subjects[i].kind == Kind::kVantrelQuiet;
-            if (quiet) {
-                UnregisterHotKey(elsewhere.Handle(), 1);
-            }
-            const Run run =
-                Measure(subjects[i].kind, subjects[i].exe, folders[i], launched, elsewhere.Handle());
-            if (quiet && !RegisterHotKey(elsewhere.Handle(), 1, kProbe.modifier, kProbe.vk)) {
-                std::printf("the probe combination was not released\n");
-                return 1;
-            }
-            const bool keyed = subjects[i].shortcuts > 0 && !quiet;
+            const bool keyed = subjects[i].shortcuts > 0;
+            const Run run = Measure(subjects[i].exe, subjects[i].arguments, keyed, folders[i], launched,
+                                    elsewhere.Handle());
             if (run.visibleMs < 0 || run.residentMb < 0 ||
                 (keyed && (run.registeredMs < 0 || run.launchMs < 0))) {
                 std::printf("subject %zu: a figure is missing (window %.1f, registered %.1f, launch %.1f)\n",
                             i, run.visibleMs, run.registeredMs, run.launchMs);
+                return 1;
+            }
+            if (keyed && !run.lastHeld) {
+                std::printf("subject %zu: waited for input before it held its last combination\n", i);
                 return 1;
             }
             std::fprintf(
@@ -358,14 +336,13 @@ int main(int argc, char** argv) {
             }
         }
     }
-    UnregisterHotKey(elsewhere.Handle(), 1);
     CloseHandle(launched);
 
     const auto& empty = subjects[0];
     const auto& none = subjects[1];
     const auto& full = subjects[2];
     const auto& bare = subjects[3];
-    const auto& quiet = subjects[4];
+    const auto& bareBeforeShowing = subjects[4];
     std::printf("Under Wine, %d rounds; own median, then ratio to the baseline min / median / max\n\n",
                 kRounds);
     std::printf("Start to the visible main window (baseline: empty dialog program)\n");
@@ -373,21 +350,23 @@ int main(int argc, char** argv) {
     PrintRow("Vantrel, 10,000 shortcuts, half with hot keys", full.Figure(&Run::visibleMs),
              empty.Figure(&Run::visibleMs), "ms");
     std::printf("  (empty dialog program %.1f ms)\n\n", SpreadOf(empty.Figure(&Run::visibleMs)).median);
-    std::printf("Start until every hot key is registered (baseline: bare program, the same %s)\n",
-                "distinct registrations on its initialisation");
+    std::printf("Start until every hot key is registered and the program waits for input (baseline: %s)\n",
+                "bare program, the same distinct registrations once its window has painted");
     PrintRow("Vantrel, 10,000 shortcuts", full.Figure(&Run::registeredMs), bare.Figure(&Run::registeredMs),
              "ms");
-    std::printf("  (bare program %.1f ms)\n\n", SpreadOf(bare.Figure(&Run::registeredMs)).median);
+    PrintRow("  beside the bare program registering before it shows", full.Figure(&Run::registeredMs),
+             bareBeforeShowing.Figure(&Run::registeredMs), "ms");
+    std::printf("  (bare program %.1f ms; registering before it shows %.1f ms)\n\n",
+                SpreadOf(bare.Figure(&Run::registeredMs)).median,
+                SpreadOf(bareBeforeShowing.Figure(&Run::registeredMs)).median);
     std::printf("Hot key pressed until the launched program runs (baseline: bare program)\n");
     PrintRow("Vantrel, 10,000 shortcuts", full.Figure(&Run::launchMs), bare.Figure(&Run::launchMs), "ms");
     std::printf("  (bare program %.1f ms)\n\n", SpreadOf(bare.Figure(&Run::launchMs)).median);
     std::printf("Resident memory once the window shows (baseline: empty dialog program)\n");
     PrintRow("Vantrel, 0 shortcuts", none.Figure(&Run::residentMb), empty.Figure(&Run::residentMb), "MB");
-    PrintRow("Vantrel, 10,000 shortcuts", quiet.Figure(&Run::residentMb), empty.Figure(&Run::residentMb),
+    PrintRow("Vantrel, 10,000 shortcuts", full.Figure(&Run::residentMb), empty.Figure(&Run::residentMb),
              "MB");
-    PrintRow("Vantrel, 10,000 shortcuts, one refusal logged", full.Figure(&Run::residentMb),
-             empty.Figure(&Run::residentMb), "MB");
-    const Spread added = Differences(quiet.Figure(&Run::residentMb), none.Figure(&Run::residentMb));
+    const Spread added = Differences(full.Figure(&Run::residentMb), none.Figure(&Run::residentMb));
     std::printf("  (empty dialog program %.1f MB; 10,000 shortcuts add %.2f / %.2f / %.2f MB to 0, MB = 2^20 "
                 "bytes)\n",
                 SpreadOf(empty.Figure(&Run::residentMb)).median, added.min, added.median, added.max);
