@@ -133,6 +133,9 @@ void CVantrelDlg::RegisterPendingHotKeys() {
     KillTimer(m_hWnd, kRegisterHotKeysTimer);
     if (m_HotKeysPending) {
         m_HotKeysPending = false;
+        // Posted by the dialog's own first paint, which comes before its controls': the list is
+        // drawn before the registrations, which keep the window from painting for a while.
+        RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         EnableHotKeys(true);
     }
 }

@@ -1,10 +1,17 @@
-// One copy per user: a second start hands over to the first; and every way the program ends gives
-// its hot keys back.
+// One copy per user: a second start hands over to the first; every way the program ends gives its
+// hot keys back; and a long list is drawn before its hot keys are registered.
 #include "RecordingWindow.h"
 #include "TrayArea.h"
 #include "VantrelUnderTest.h"
 
+#include "orvo/ScopedOwners.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +128,103 @@ TEST(Start, TrayExitFreesTheCombinations) {
     gui::PressKey('E');
     EXPECT_TRUE(vantrel.Ended());
     EXPECT_TRUE(CombinationsFree());
+}
+
+// Long enough that registering every hot key takes a while: each entry on a combination of its
+// own, so that each is asked of the system.
+constexpr int kKeyedShortcuts = 3000;
+
+UINT KeyedModifiers(int entry) {
+    return 1 + static_cast<UINT>(entry % 15);
+}
+
+UINT KeyedKey(int entry) {
+    return 0x30 + static_cast<UINT>(entry / 15);
+}
+
+// The main dialog's list once the dialog shows, found without a message to its thread, which may
+// be stopped.
+HWND ShownList(DWORD threadId) {
+    HWND list = nullptr;
+    EnumThreadWindows(
+        threadId,
+        [](HWND window, LPARAM found) -> BOOL {
+            HWND child = IsWindowVisible(window) ? GetDlgItem(window, kList) : nullptr;
+            *reinterpret_cast<HWND*>(found) = child;
+            return child == nullptr ? TRUE : FALSE;
+        },
+        reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+TEST(Start, ALongListIsDrawnBeforeItsHotKeysAreRegistered) {
+    Workspace workspace;
+    std::vector<std::string> elements;
+    for (int i = 0; i < kKeyedShortcuts; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Keyed %04d", i);
+        elements.push_back(ShortCutElement(
+            name, "C:\\tool.exe", "", std::to_string(KeyedModifiers(i)) + "|" + std::to_string(KeyedKey(i))));
+    }
+    workspace.WriteCatalogue(elements);
+    gui::RecordingWindow other({});
+    const auto takenElsewhere = [&](int entry) {
+        if (RegisterHotKey(other.Handle(), 1, KeyedModifiers(entry), KeyedKey(entry))) {
+            UnregisterHotKey(other.Handle(), 1);
+            return false;
+        }
+        return true;
+    };
+    // Started here, not through the driver, which waits until the program waits for input.
+    const std::filesystem::path exe = VANTREL_EXE;
+    std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               workspace.Folder().c_str(), &startup, &info));
+    const Orvo::ScopedHandle process(info.hProcess);
+    const Orvo::ScopedHandle thread(info.hThread);
+    // However the test ends: Escape, which ends the program without a question, else by force.
+    struct Ending {
+        HANDLE process;
+        DWORD threadId;
+        ~Ending() {
+            if (HWND list = ShownList(threadId)) {
+                PostMessageW(GetParent(list), WM_COMMAND, IDCANCEL, 0);
+            }
+            if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) {
+                TerminateProcess(process, 1);
+                WaitForSingleObject(process, 5000);
+            }
+        }
+    } ending{process.Get(), info.dwThreadId};
+
+    // Looked at from the start with the program's thread stopped, again and again until it holds
+    // its last combination: whenever it holds one of the first entries' combinations (registered
+    // first, in key order), its list has been drawn. A combination the test takes for a moment is
+    // given back before the program goes on.
+    bool lastHeld = false;
+    const ULONGLONG begun = GetTickCount64();
+    while (!lastHeld && GetTickCount64() - begun < 30000) {
+        ASSERT_NE(SuspendThread(thread.Get()), static_cast<DWORD>(-1));
+        // Returns once the thread has really stopped.
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(thread.Get(), &context);
+        const HWND list = ShownList(info.dwThreadId);
+        const bool firstHeld =
+            list != nullptr && (takenElsewhere(0) || takenElsewhere(1) || takenElsewhere(2));
+        const bool drawn = list != nullptr && GetUpdateRect(list, nullptr, FALSE) == FALSE;
+        lastHeld = firstHeld && takenElsewhere(kKeyedShortcuts - 1);
+        ResumeThread(thread.Get());
+        if (firstHeld) {
+            ASSERT_TRUE(drawn) << "a hot key was registered while the list was not yet drawn";
+        }
+        // The program runs a while between looks.
+        Sleep(1);
+    }
+    EXPECT_TRUE(lastHeld);
 }
 
 } // namespace
