@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -111,8 +113,11 @@ bool ShortCutCatalogue::ReadShortCutList() {
         if (!reader.NextRecord()) {
             break;
         }
+        // A file the program saved lists its entries in key order: each then belongs at the end,
+        // and is placed there without a search.
+        const bool last = m_ShortCutMap.empty() || std::prev(m_ShortCutMap.end())->first < name;
         // The first shortcut of a name wins; a later one touches no hot key.
-        if (m_ShortCutMap.contains(name)) {
+        if (!last && m_ShortCutMap.contains(name)) {
             entriesDropped = true;
             continue;
         }
@@ -122,7 +127,7 @@ bool ShortCutCatalogue::ReadShortCutList() {
         if (stored.HasKey()) {
             record.HotKey.SetValue(stored);
         }
-        m_ShortCutMap.try_emplace(record.Name, record);
+        m_ShortCutMap.emplace_hint(m_ShortCutMap.end(), name, std::move(record));
     }
     if (entriesDropped || reader.Doc().LoadAlteredText()) {
         KeepCfgAtNextSave(CfgKeeping::Altered);
