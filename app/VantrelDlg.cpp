@@ -1,6 +1,7 @@
 #include "VantrelDlg.h"
 
 #include "EditDlg.h"
+#include "ShortCutLaunch.h"
 #include "TrayIcon.h"
 #include "orvo/Directory.h"
 #include "orvo/FileUtil.h"
@@ -332,11 +333,12 @@ void CVantrelDlg::DrawShortCutIcon() {
         return;
     }
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    const Orvo::ScopedIcon extracted(ExtractIconA(instance, record->Path.c_str(), 0));
+    const std::string target = TargetPath(*record);
+    const Orvo::ScopedIcon extracted(ExtractIconA(instance, target.c_str(), 0));
     HICON icon = nullptr;
     if (extracted) {
         icon = extracted.Get();
-    } else if (Orvo::FileUtil::IsFile(record->Path)) {
+    } else if (Orvo::FileUtil::IsFile(target)) {
         icon = reinterpret_cast<HICON>(SendMessageA(m_hWnd, WM_GETICON, ICON_BIG, 0));
     } else {
         icon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_FOLDER));

@@ -8,14 +8,6 @@
 
 namespace {
 
-// A path pasted as the shell copies it, in double quotes: the quotes are no part of the name.
-std::string Unquoted(const std::string& path) {
-    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
-        return path.substr(1, path.size() - 2);
-    }
-    return path;
-}
-
 // The target's folder, up to its last slash of either kind. A system that is given a working
 // directory that does not exist refuses to start the program at all; so a path without a folder
 // of its own there (a bare program name, an address) is started in the shell's default instead.
@@ -29,8 +21,16 @@ std::string WorkingFolder(const std::string& target) {
 
 } // namespace
 
+std::string TargetPath(const ShortCutInfo& record) {
+    const std::string& path = record.Path;
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+        return path.substr(1, path.size() - 2);
+    }
+    return path;
+}
+
 INT_PTR OpenShortCut(const ShortCutInfo& record) {
-    const std::string target = Unquoted(record.Path);
+    const std::string target = TargetPath(record);
     // No system opens a target by a path longer than its path buffers, and Wine's shell ends the
     // whole process when it is handed one of about a thousand characters.
     if (target.size() >= MAX_PATH) {

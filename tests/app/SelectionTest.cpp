@@ -102,10 +102,13 @@ TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
         ShortCutElement("Document", Path(document)),
         ShortCutElement("Folder", Path(workspace.Tools())),
         ShortCutElement("Missing", Path(workspace.Folder() / "nothing-here.exe")),
+        // As the shell copies a path: in double quotes, which are no part of the name.
+        ShortCutElement("Quoted", "&quot;" + program + "&quot;"),
     });
     Vantrel vantrel(workspace);
     ASSERT_TRUE(vantrel.Started());
-    ASSERT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program"}));
+    ASSERT_EQ(vantrel.Items(),
+              (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program", L"Quoted"}));
 
     const Orvo::ScopedIcon extracted(ExtractIconA(GetModuleHandleA(nullptr), program.c_str(), 0));
     ASSERT_TRUE(extracted) << "the system program has an icon to show";
@@ -132,6 +135,7 @@ TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
         {0, L"Document", L"", &expectedApplication},
         {1, L"Folder", L"", &expectedFolder},
         {2, L"Missing", L"", &expectedFolder},
+        {4, L"Quoted", L"", &expectedProgram},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
