@@ -19,6 +19,13 @@ std::string WorkingFolder(const std::string& target) {
     return isFolder ? folder : std::string();
 }
 
+// The length the system's path buffers see: UTF-16 units, in which a double-byte character of the
+// ANSI code page is one.
+std::size_t SystemLength(const std::string& text) {
+    return static_cast<std::size_t>(
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0));
+}
+
 } // namespace
 
 std::string TargetPath(const ShortCutInfo& record) {
@@ -33,9 +40,9 @@ INT_PTR OpenShortCut(const ShortCutInfo& record) {
     const std::string target = TargetPath(record);
     // No system opens a target by a path longer than its path buffers, and Wine's shell ends the
     // whole process when it is handed one of about a thousand characters.
-    if (target.size() >= MAX_PATH) {
+    if (const std::size_t length = SystemLength(target); length >= MAX_PATH) {
         Orvo::LogError log;
-        log.Print("%s Path Too Long. Length [%u] %s", "OpenShortCut", static_cast<unsigned>(target.size()),
+        log.Print("%s Path Too Long. Length [%u] %s", "OpenShortCut", static_cast<unsigned>(length),
                   target.c_str());
         return SE_ERR_PNF;
     }

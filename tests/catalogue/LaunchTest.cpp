@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,26 +166,43 @@ TEST_F(LaunchTest, EveryFormOfAPathStartsTheProgramInItsOwnFolder) {
 
 // Wine's shell ends the whole process, without a word, when it is handed a path of about a
 // thousand characters; no system opens a target by a path longer than its path buffers anyway.
+// Those count characters: a double-byte character of the ANSI code page is one.
 TEST_F(LaunchTest, APathTooLongForTheSystemIsNotHandedToTheShell) {
     const std::string refused = "OpenShortCut Path Too Long. Length [";
+    // A letter outside ASCII: two bytes under 949, one under 1252.
+    const std::string letter = GetACP() == 949 ? "\xB0\xA1" : "\xE9";
     const struct {
-        std::size_t length;
+        std::size_t characters;
+        std::string filler;
         bool tooLong;
-    } cases[] = {{MAX_PATH - 1, false}, {MAX_PATH, true}, {1000, true}, {5000, true}};
+    } cases[] = {
+        {MAX_PATH - 1, "p", false}, {MAX_PATH, "p", true}, {1000, "p", true},
+        {5000, "p", true},          {250, letter, false},  {MAX_PATH, letter, true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.length);
-        const std::string path = "C:\\" + std::string(c.length - 11, 'p') + "\\app.exe";
-        ASSERT_EQ(path.size(), c.length);
-        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record(std::to_string(c.length), {}, path)));
+        SCOPED_TRACE(std::to_string(c.characters) + " characters of " + std::to_string(c.filler.size()) +
+                     " bytes");
+        std::string path = "C:\\";
+        for (std::size_t i = 0; i < c.characters - 11; ++i) {
+            path += c.filler;
+        }
+        path += "\\app.exe";
+        const std::string name = std::to_string(c.characters) + c.filler;
+        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record(name, {}, path)));
         const gui::OwnErrorLog log;
-        catalogue.ShowName(std::to_string(c.length));
+        catalogue.ShowName(name);
         catalogue.OnLbnDblclkListParameter();
-        EXPECT_LE(OpenShortCut(*catalogue.FindShortCut(std::to_string(c.length))), 32);
-        const std::string record = refused + std::to_string(c.length) + "] " + path.substr(0, 40);
+        EXPECT_LE(OpenShortCut(*catalogue.FindShortCut(name)), 32);
+        // Every refusal of this path, whatever length it names; the length is in characters.
         const auto records = log.Records();
-        EXPECT_EQ(
-            std::ranges::count_if(records, [&](const std::string& text) { return text.starts_with(record); }),
-            c.tooLong ? 2 : 0);
+        std::vector<std::string> refusals;
+        std::ranges::copy_if(records, std::back_inserter(refusals), [&](const std::string& text) {
+            return text.starts_with(refused) && text.find("] " + path.substr(0, 40)) != std::string::npos;
+        });
+        ASSERT_EQ(refusals.size(), c.tooLong ? 2u : 0u);
+        for (const std::string& text : refusals) {
+            EXPECT_TRUE(text.starts_with(refused + std::to_string(c.characters) + "] ")) << text;
+        }
     }
     EXPECT_TRUE(probes.Runs().empty());
 }
