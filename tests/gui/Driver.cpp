@@ -2,6 +2,7 @@
 
 #include "Png.h"
 #include "ScreenPixels.h"
+#include "UnixProgram.h"
 
 #include <thread>
 
@@ -28,6 +29,11 @@ constexpr Timeout kNoFurtherReport = 100ms;
 // Programs read modifiers with GetAsyncKeyState when they handle a key's message, so keys and
 // buttons are sent at a typist's pace: the modifier state they read is the one of that key.
 constexpr Timeout kInputPace = 15ms;
+// A report releases only the keys the X server does not hold itself: the modifiers, which stay down
+// while other input goes on, are pressed on the X side (xdotool, through the X test extension) and
+// reach the program as a real keyboard's keys do, through the window that has the X input focus.
+// How long starting the Linux program and Wine's taking in of its key may take on a loaded machine.
+constexpr Timeout kXKeyBound = 10s;
 
 // Holds the probe, does what may bring a keyboard report, and waits for the report to release it.
 template <typename Action> void AwaitingKeyboardReport(Action action, Timeout bound = kKeyboardReportBound);
@@ -70,6 +76,46 @@ void SendKey(WORD vk, bool up) {
     }
     SendInput(1, &input, sizeof input);
     std::this_thread::sleep_for(kInputPace);
+}
+
+// The X name of a modifier the tests hold down, or null for a key sent through SendInput. Right Ctrl
+// is the keyboard report's probe, which a report must be able to release.
+const char* XModifierName(WORD vk) {
+    switch (vk) {
+    case VK_CONTROL:
+    case VK_LCONTROL:
+        return "Control_L";
+    case VK_SHIFT:
+    case VK_LSHIFT:
+        return "Shift_L";
+    case VK_RSHIFT:
+        return "Shift_R";
+    case VK_MENU:
+    case VK_LMENU:
+        return "Alt_L";
+    case VK_LWIN:
+        return "Super_L";
+    default:
+        return nullptr;
+    }
+}
+
+// Presses the modifier on the X side and waits until Wine has taken it in from the window that has
+// the X input focus.
+void PressOnX(WORD vk, const char* name) {
+    if (RunOnLinux(std::string(XDOTOOL " keydown ") + name, kXKeyBound)) {
+        WaitUntil([&] { return (GetAsyncKeyState(vk) & 0x8000) != 0; }, kXKeyBound);
+    }
+}
+
+// Releases the modifier on both sides. A key that closes a window (Alt+O on a dialog's button) can
+// leave the X input focus on no window of Wine's, where the X release reaches no program: the release
+// goes to the program through SendInput, then to the X server, whose release Wine hands on as a
+// second one when one of its windows has the focus (a modifier's release twice; programs under test
+// take a modifier's messages for nothing). The X release is done before any later key.
+void ReleaseOnBothSides(WORD vk, const char* name) {
+    SendKey(vk, true);
+    RunOnLinux(std::string(XDOTOOL " keyup ") + name, kXKeyBound);
 }
 
 void SendMouse(DWORD flags) {
@@ -334,10 +380,18 @@ bool Activate(HWND window) {
 }
 
 void KeyDown(WORD vk) {
-    SendKey(vk, false);
+    if (const char* name = XModifierName(vk)) {
+        PressOnX(vk, name);
+    } else {
+        SendKey(vk, false);
+    }
 }
 void KeyUp(WORD vk) {
-    SendKey(vk, true);
+    if (const char* name = XModifierName(vk)) {
+        ReleaseOnBothSides(vk, name);
+    } else {
+        SendKey(vk, true);
+    }
 }
 
 void PressKey(WORD vk) {

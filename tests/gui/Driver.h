@@ -1,8 +1,9 @@
 #pragma once
 
 // Drives real programs under Wine as a user would: starts them in a fresh folder, finds their
-// windows, sends real keyboard and mouse input through SendInput, reads what they show, answers
-// their message boxes and takes screenshots.
+// windows, sends real keyboard and mouse input (through SendInput, and the modifier keys through the
+// X server as a real keyboard's), reads what they show, answers their message boxes and takes
+// screenshots.
 
 #include "TempFolder.h"
 #include "orvo/ScopedOwners.h"
@@ -93,7 +94,7 @@ std::vector<std::wstring> ListBoxItems(HWND listBox);
 // Brings the window to the foreground, so that keyboard input goes to it.
 bool Activate(HWND window);
 
-// Keyboard input, as a user presses keys.
+// Keyboard input, as a user presses keys. Ctrl, Shift, Alt and the Win key go through the X server.
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 void PressKey(WORD vk);

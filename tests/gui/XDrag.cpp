@@ -1,5 +1,7 @@
 #include "XDrag.h"
 
+#include "UnixProgram.h"
+
 #include "orvo/ScopedOwners.h"
 
 #include <fstream>
@@ -8,24 +10,6 @@
 namespace gui {
 
 namespace {
-
-// Wine's own export: the Unix name of a Windows path (allocated on the process heap), or null.
-using UnixFileNameCall = char*(CDECL*)(const wchar_t*);
-
-std::string UnixFileName(const std::filesystem::path& path) {
-    static const auto call = reinterpret_cast<UnixFileNameCall>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (call == nullptr) {
-        return {};
-    }
-    char* name = call(path.wstring().c_str());
-    if (name == nullptr) {
-        return {};
-    }
-    std::string unixName(name);
-    HeapFree(GetProcessHeap(), 0, name);
-    return unixName;
-}
 
 // A file URI in plain ASCII, so that no code page stands between the name and the drag source.
 std::string FileUri(const std::string& unixName) {

@@ -1,0 +1,21 @@
+#pragma once
+
+// Programs of the Linux side that tests start from Wine (xdotool, a GTK drag source), and the Unix
+// names of the Windows paths they are given.
+
+#include "Driver.h"
+
+#include <filesystem>
+#include <string>
+
+namespace gui {
+
+// Wine's Unix name of a Windows path; empty when it has none.
+std::string UnixFileName(const std::filesystem::path& path);
+
+// Runs the shell command on the Linux side and waits until it has ended; false when it did not start
+// or did not end within the timeout. A Unix program started from Wine has no process Windows can wait
+// on: the command tells its end by a file.
+bool RunOnLinux(const std::string& command, Timeout timeout);
+
+} // namespace gui
