@@ -106,8 +106,11 @@ void EditorTest::Retype(int id, const std::wstring& text) {
     EXPECT_TRUE(Shows(id, text)) << "typed into " << id;
 }
 
-bool EditorTest::Shows(int id, const std::wstring& text) const {
-    return gui::WaitUntil([&] { return Text(id) == text; }, 5s);
+::testing::AssertionResult EditorTest::Shows(int id, const std::wstring& text) const {
+    if (gui::WaitUntil([&] { return Text(id) == text; }, 5s)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the field shows \"" << Text(id) << "\"";
 }
 
 bool EditorTest::Screenshot(const std::wstring& fileName) const {

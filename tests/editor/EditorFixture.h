@@ -50,8 +50,8 @@ public:
     void Focus(int id);
     // Replaces the field's text by typing, as a user selects it all and types over it.
     void Retype(int id, const std::wstring& text);
-    // Waits until the field shows the text.
-    bool Shows(int id, const std::wstring& text) const;
+    // Waits until the field shows the text; a failure tells what it shows instead.
+    ::testing::AssertionResult Shows(int id, const std::wstring& text) const;
     // A PNG of the editor once everything in it has been painted.
     bool Screenshot(const std::wstring& fileName) const;
     // A top-level dialog of the editor's thread other than the editor itself (a browser, a file dialog).
