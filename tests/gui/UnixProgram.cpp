@@ -2,6 +2,9 @@
 
 #include "orvo/ScopedOwners.h"
 
+#include <atomic>
+#include <chrono>
+
 namespace gui {
 
 namespace {
@@ -27,13 +30,15 @@ std::string UnixFileName(const std::filesystem::path& path) {
 }
 
 bool RunOnLinux(const std::string& command, Timeout timeout) {
-    const TempFolder folder;
-    const std::filesystem::path ended = folder.Path() / "ended";
-    const std::string unixEnded = UnixFileName(ended);
-    if (unixEnded.empty()) {
-        return false;
-    }
-    const std::string script = command + "; : > '" + unixEnded + "'";
+    // The end is told in the Linux side's temporary folder, not in the prefix's: the programs under
+    // test read the prefix's folders (the folder browser walks them by their access times, which a
+    // folder made and removed beside it moves).
+    static std::atomic<unsigned> counter{0};
+    const std::string name = "vantrel-ended-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                             "-" + std::to_string(++counter);
+    const std::filesystem::path ended = std::filesystem::path(L"Z:\\tmp") / name;
+    const std::string script = command + "; : > '/tmp/" + name + "'";
     std::wstring line = L"\"Z:/bin/sh\" -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -44,12 +49,10 @@ bool RunOnLinux(const std::string& command, Timeout timeout) {
     }
     const Orvo::ScopedHandle thread(info.hThread);
     const Orvo::ScopedHandle process(info.hProcess);
-    return WaitUntil(
-        [&] {
-            std::error_code ec;
-            return std::filesystem::exists(ended, ec);
-        },
-        timeout);
+    std::error_code ec;
+    const bool done = WaitUntil([&] { return std::filesystem::exists(ended, ec); }, timeout);
+    std::filesystem::remove(ended, ec);
+    return done;
 }
 
 } // namespace gui

@@ -15,7 +15,7 @@ std::string UnixFileName(const std::filesystem::path& path);
 
 // Runs the shell command on the Linux side and waits until it has ended; false when it did not start
 // or did not end within the timeout. A Unix program started from Wine has no process Windows can wait
-// on: the command tells its end by a file.
+// on: the command tells its end by a file it writes in the Linux side's /tmp.
 bool RunOnLinux(const std::string& command, Timeout timeout);
 
 } // namespace gui
