@@ -18,7 +18,7 @@ Location Find(std::string_view text, std::size_t tagStart, std::size_t limit, st
     });
     if (!found) {
         result.replaceBegin = result.replaceEnd = end.lastTokenEnd;
-        result.appendUnsafe = end.appendUnsafe;
+        result.writeUnsafe = end.appendUnsafe;
     }
     return result;
 }

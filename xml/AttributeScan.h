@@ -21,16 +21,18 @@ struct Location {
     // Value: the span that a new value replaces (quotes included). Absent: where a new attribute goes.
     std::size_t replaceBegin = 0;
     std::size_t replaceEnd = 0;
-    // Absent: an attribute written at the end would not read back as one, or would change what a
-    // parse makes of the tag: the tag ends in a quote that never closes or in an "=" without its
-    // value, or holds a quoted token where no value is (a parse reads quotes only after "=").
-    bool appendUnsafe = false;
+    // A value written here would not read back, or would change what a parse makes of the tag.
+    // Absent: the tag ends in a quote that never closes or in an "=" without its value, or holds a
+    // quoted token where no value is (a parse reads quotes only after "="). Value and NameOnly: such a
+    // quoted token comes before it, so a parse may pair the quotes around it otherwise, and the quotes
+    // a new value brings would pair them anew.
+    bool writeUnsafe = false;
 };
 
 // What a reading of a whole tag found about its end.
 struct TagEnd {
     std::size_t lastTokenEnd = 0; // the end of the tag's last token: where a new attribute goes
-    bool appendUnsafe = false;    // as Location::appendUnsafe
+    bool appendUnsafe = false;    // as Location::writeUnsafe for Absent
 };
 
 // Reads the tokens of the tag that begins at tagStart (its "<") and ends before limit, once, and
@@ -66,18 +68,20 @@ inline bool OpensNoRegularAttribute(char c) {
     return c == '"' || c == '\'' || c == '=' || c == '/' || c == '>' || c == '?';
 }
 
-inline Location NameOnly(const Token& name) {
+inline Location NameOnly(const Token& name, bool afterStrayQuote) {
     Location result;
     result.kind = Location::Kind::NameOnly;
+    result.writeUnsafe = afterStrayQuote;
     result.valueBegin = name.begin;
     result.valueEnd = name.end;
     result.replaceBegin = result.replaceEnd = name.end;
     return result;
 }
 
-inline Location Value(const Token& value) {
+inline Location Value(const Token& value, bool afterStrayQuote) {
     Location result;
     result.kind = Location::Kind::Value;
+    result.writeUnsafe = afterStrayQuote;
     result.valueBegin = value.begin;
     result.valueEnd = value.end;
     result.quoted = value.quoted;
@@ -133,7 +137,7 @@ TagEnd Scan(std::string_view text, std::size_t tagStart, std::size_t limit, Visi
                 }
                 pos = lastTokenEnd = close + 1;
                 name = {begin, nameEnd, nameEnd, false};
-                if (!tell(Detail::Value({nameEnd + 2, close, close + 1, true}))) {
+                if (!tell(Detail::Value({nameEnd + 2, close, close + 1, true}, false))) {
                     return {};
                 }
             }
@@ -171,7 +175,7 @@ TagEnd Scan(std::string_view text, std::size_t tagStart, std::size_t limit, Visi
         lastTokenEnd = token.next;
         if (valueNext) {
             valueNext = false;
-            if (pending && !tell(Detail::Value(token))) {
+            if (pending && !tell(Detail::Value(token, strayQuote))) {
                 return {};
             }
             continue;
@@ -180,7 +184,7 @@ TagEnd Scan(std::string_view text, std::size_t tagStart, std::size_t limit, Visi
             valueNext = true;
             continue;
         }
-        if (pending && !tell(Detail::NameOnly(name))) {
+        if (pending && !tell(Detail::NameOnly(name, strayQuote))) {
             return {};
         }
         if (token.quoted) {
@@ -191,7 +195,7 @@ TagEnd Scan(std::string_view text, std::size_t tagStart, std::size_t limit, Visi
             name = token;
         }
     }
-    if (pending && !tell(Detail::NameOnly(name))) {
+    if (pending && !tell(Detail::NameOnly(name, strayQuote))) {
         return {};
     }
     // An attribute written at the end would not read back as one, or would change what a parse

@@ -456,6 +456,9 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
     }
     const AttributeScan::Location found = AttributeScan::Find(m_text, record.start, record.AttributesEnd(),
                                                               name, (m_flags & DocFlags::CaseBlind) != 0);
+    if (found.writeUnsafe) {
+        return false;
+    }
     const bool keepReferences = (flags & AddFlags::KeepReferences) != 0;
     switch (found.kind) {
     case AttributeScan::Location::Kind::Value:
@@ -466,9 +469,6 @@ bool XmlDoc::WriteAttribute(ElementIndex index, const char* name, const char* va
         return SpliceAttribute(index, found.replaceBegin, found.replaceEnd, AttributeHead::Equals, {}, value,
                                keepReferences);
     case AttributeScan::Location::Kind::Absent:
-        if (found.appendUnsafe) {
-            return false;
-        }
         break;
     }
     return SpliceAttribute(index, found.replaceBegin, found.replaceEnd, AttributeHead::BlankNameEquals, name,

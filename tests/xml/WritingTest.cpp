@@ -153,11 +153,27 @@ TEST(WriteAttribute, KeepsTheSlashOfAnEmptyElementTag) {
 // Where an attribute written would not read back as one, or would change what a parse makes of the
 // tag, it is refused and the text stays as it was.
 TEST(WriteAttribute, RefusesWhereItWouldNotReadBack) {
-    for (const char* text : {"<a=b/>", "<a?b/>", "<a\"b/>", "<a 'b/>", "<a b= ></a>", "<a b=\"x\" \"y\"/>"}) {
+    struct Case {
+        const char* text;
+        const char* name;
+    };
+    for (const auto& [text, name] : {
+             Case{"<a=b/>", "c"},
+             Case{"<a?b/>", "c"},
+             Case{"<a\"b/>", "c"},
+             Case{"<a 'b/>", "c"},
+             Case{"<a b= ></a>", "c"},
+             Case{"<a b=\"x\" \"y\"/>", "c"},
+             // After a quoted token where no value is, a parse pairs the quotes otherwise than the
+             // attribute reading: here its value runs from the quote after "=" to the one after ">",
+             // and the quotes of a new value for b would end the tag at that ">".
+             Case{"<a \"=\" b>\"/>", "b"},
+             Case{"<a \"=\" b=x>\"/>", "b"},
+         }) {
         XmlDoc doc;
         ASSERT_TRUE(doc.SetText(text)) << text;
         ASSERT_TRUE(doc.FindSibling(nullptr)) << text;
-        EXPECT_FALSE(doc.WriteAttribute(1, "c", "v", 0)) << text;
+        EXPECT_FALSE(doc.WriteAttribute(1, name, "v", 0)) << text;
         EXPECT_EQ(doc.Text(), text);
     }
 }
@@ -211,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RewriteCase{"<x/>", "b", "<x b=\"v\"/>"}, RewriteCase{"<x />", "b", "<x b=\"v\" />"},
                     // An attribute written without a value gets one and keeps its name.
                     RewriteCase{"<x sel><y/></x>", "sel", "<x sel=\"v\"><y/></x>"},
-                    RewriteCase{"<x sel b='2'/>", "sel", "<x sel=\"v\" b='2'/>"}));
+                    RewriteCase{"<x sel b='2'/>", "sel", "<x sel=\"v\" b='2'/>"},
+                    // Before a quoted token where no value is, both readings still agree.
+                    RewriteCase{"<x sel \"=\" b>\"/>", "sel", "<x sel=\"v\" \"=\" b>\"/>"}));
 
 TEST(WriteAttribute, RefusesWithoutAnElement) {
     XmlDoc doc;
