@@ -17,9 +17,11 @@ void CVantrelDlg::OnDropFiles(HDROP hDropInfo) {
     const UINT length = DragQueryFileA(hDropInfo, 0, nullptr, 0);
     std::string path(length + 1, '\0');
     path.resize(DragQueryFileA(hDropInfo, 0, path.data(), length + 1));
-    if (path.size() >= MAX_PATH) {
+    // Counted as the system's path buffers count: a double-byte character of the code page is one.
+    const UINT characters = DragQueryFileW(hDropInfo, 0, nullptr, 0);
+    if (characters >= MAX_PATH) {
         // Every path the program keeps goes through buffers of that size; a longer one is refused.
-        AfxMessageBox("The path of the dropped file is " + std::to_string(path.size()) +
+        AfxMessageBox("The path of the dropped file is " + std::to_string(characters) +
                           " characters long; Vantrel takes paths of at most " + std::to_string(MAX_PATH - 1) +
                           " characters. Nothing was added:\n" + path,
                       MB_OK | MB_ICONWARNING);

@@ -36,4 +36,32 @@ TEST(RealDrop, ANameInTheAnsiCodePageArrivesWhole) {
     EXPECT_TRUE(gui::WaitUntil([&] { return workspace.CatalogueText().find(stored) != std::string::npos; }));
 }
 
+// The system's path buffers hold characters: a path of double-byte characters that fits them is
+// taken, though its bytes in the code page would not fit.
+TEST(RealDrop, APathOfDoubleByteCharactersThatFitsTheSystemBufferIsTaken) {
+    const UINT codePage = GetACP();
+    ASSERT_TRUE(codePage == 1252 || codePage == 949) << codePage;
+    // 45 characters a folder: 90 bytes under 949, 135 in the X side's UTF-8 names, which hold 255.
+    std::wstring folderName;
+    for (int i = 0; i < 45; ++i) {
+        folderName += codePage == 1252 ? L"\u00e9" : L"\ud55c";
+    }
+    Workspace workspace;
+    const std::filesystem::path folder = workspace.Folder() / folderName / folderName / folderName;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path target = folder / L"app.exe";
+    std::ofstream(target) << "x";
+    ASSERT_TRUE(std::filesystem::exists(target));
+    ASSERT_LT(target.wstring().size(), std::size_t{MAX_PATH});
+
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    ASSERT_EQ(gui::DragFromX(gui::CentreOf(vantrel.Control(kList)), {target}), "dropped");
+    HWND editor = vantrel.WaitForEditor();
+    ASSERT_NE(editor, nullptr) << (vantrel.MessageBoxShown() ? vantrel.AnswerMessageBox() : L"no message");
+    EXPECT_EQ(gui::ControlText(editor, kEditorPath), target.wstring());
+    gui::Click(gui::CentreOf(GetDlgItem(editor, kEditorCancel)));
+    EXPECT_TRUE(gui::WaitUntil([&] { return !IsWindow(editor); }));
+}
+
 } // namespace
