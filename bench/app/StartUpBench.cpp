@@ -51,6 +51,23 @@ constexpr Combination kLaunch{MOD_CONTROL | MOD_SHIFT, VK_F11};
 // input, it shows that every registration was made by then.
 constexpr Combination kProbe{MOD_ALT | MOD_SHIFT | MOD_WIN, VK_F12};
 
+// The launch combination in one input call, timed from there: the system sees Ctrl and Shift down
+// when F11 arrives, wherever the keyboard focus is, and the figure holds no input pacing of a
+// driver, only what the hot key sets off.
+void PressLaunchCombination() {
+    static_assert(kLaunch.modifier == (MOD_CONTROL | MOD_SHIFT));
+    constexpr WORD keys[] = {VK_CONTROL, VK_SHIFT, static_cast<WORD>(kLaunch.vk)};
+    INPUT inputs[2 * std::size(keys)]{};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        INPUT& down = inputs[i];
+        INPUT& up = inputs[std::size(inputs) - 1 - i];
+        down.type = up.type = INPUT_KEYBOARD;
+        down.ki.wVk = up.ki.wVk = keys[i];
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof(INPUT));
+}
+
 double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
@@ -205,7 +222,7 @@ Run Measure(const fs::path& exe, const std::wstring& arguments, bool keyed, cons
         gui::Activate(elsewhere);
         ResetEvent(launched);
         const auto pressed = Clock::now();
-        gui::PressCombination({VK_CONTROL, VK_SHIFT}, VK_F11);
+        PressLaunchCombination();
         if (WaitForSingleObject(launched, 10000) == WAIT_OBJECT_0) {
             run.launchMs = Milliseconds(pressed);
         }
