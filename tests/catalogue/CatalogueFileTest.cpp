@@ -2,6 +2,7 @@
 // process's current directory.
 #include "CatalogueWindow.h"
 
+#include "CurrentFolder.h"
 #include "Driver.h"
 #include "EveryCharacterOf949.h"
 #include "OwnErrorLog.h"
@@ -40,16 +41,14 @@ void Write(const fs::path& file, const std::string& bytes) {
 // meanwhile, as the one beside a real catalogue would.
 class InFolder {
 public:
-    explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::create_directories(folder / "Log");
-        fs::current_path(folder);
-    }
-    ~InFolder() { fs::current_path(previous_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
+    explicit InFolder(const fs::path& folder) : m_moved(WithLogFolder(folder)) {}
 
 private:
-    fs::path previous_;
+    static const fs::path& WithLogFolder(const fs::path& folder) {
+        fs::create_directories(folder / "Log");
+        return folder;
+    }
+    CurrentFolder m_moved;
 };
 
 // What a loaded entry holds.

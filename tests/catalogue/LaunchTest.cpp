@@ -2,6 +2,7 @@
 // directory; a folder opens in Wine's explorer; a real key press launches every entry on it.
 #include "CatalogueWindow.h"
 
+#include "CurrentFolder.h"
 #include "Driver.h"
 #include "OwnErrorLog.h"
 #include "ShortCutLaunch.h"
@@ -116,20 +117,6 @@ TEST_F(LaunchTest, ANameDisplayThatNamesNoEntryLaunchesNothingAndIsLogged) {
     EXPECT_TRUE(probes.Runs().empty());
 }
 
-// The current directory of the test process, set for one case and put back.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::string& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CurrentDirectory() { fs::current_path(previous_); }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-private:
-    fs::path previous_;
-};
-
 std::string WithForwardSlashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
@@ -153,7 +140,7 @@ TEST_F(LaunchTest, EveryFormOfAPathStartsTheProgramInItsOwnFolder) {
         SCOPED_TRACE(c.form);
         const std::size_t before = probes.Runs().size();
         {
-            const CurrentDirectory in(c.currentDirectory);
+            const CurrentFolder in(c.currentDirectory);
             EXPECT_GT(OpenShortCut(catalogue.Record("App", {}, c.path, "-x")), 32);
         }
         const auto runs = probes.WaitForRuns(before + 1);
