@@ -2,21 +2,16 @@
 // any content, under a single-byte and a double-byte ANSI code page.
 
 #include "CodePage.h"
+#include "ScratchFile.h"
 #include "xml/XmlDoc.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // In the temporary folder the environment names, which the fixed-count run puts in memory.
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("vantrel-fuzz-load-" + std::to_string(getpid()) + ".xml"))
-            .string();
+    static const std::string path = ScratchFile("vantrel-fuzz-load");
     if (size == 0) {
         return 0;
     }

@@ -6,16 +6,14 @@
 
 #include "CodePage.h"
 #include "Conversion.h"
+#include "ScratchFile.h"
 #include "xml/XmlRecordReader.h"
 #include "xml/XmlRecordWriter.h"
-
-#include <unistd.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,10 +59,7 @@ bool IsWholeText(const std::string& value) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // In the temporary folder the environment names, which the fixed-count run puts in memory.
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("vantrel-fuzz-roundtrip-" + std::to_string(getpid()) + ".xml"))
-                                        .string();
+    static const std::string path = ScratchFile("vantrel-fuzz-roundtrip");
     if (size == 0) {
         return 0;
     }
