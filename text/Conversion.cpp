@@ -163,6 +163,13 @@ bool ReadsBack(unsigned codePage, const char* bytes, int length, const char16_t*
 
 } // namespace
 
+bool IsPair(unsigned codePage, unsigned char lead, unsigned char trail) {
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char16_t units[2];
+    bool replaced = false;
+    return ToUtf16(codePage, pair, 2, units, 2, &replaced) == 1 && !replaced;
+}
+
 int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room, bool* replaced) {
     codePage = DecodingCodePage(codePage);
     if (replaced == nullptr) {

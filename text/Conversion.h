@@ -33,6 +33,11 @@ unsigned DecodingCodePage(unsigned codePage);
 int ToUtf16(unsigned codePage, const char* bytes, int length, char16_t* units, int room,
             bool* replaced = nullptr);
 
+// Whether the lead byte and the byte after it are one character of the code page. A byte below 0x80
+// that makes none with the lead byte before it is a character of its own (a quote, "<", a blank):
+// the lead byte was cut from its trail byte.
+[[nodiscard]] bool IsPair(unsigned codePage, unsigned char lead, unsigned char trail);
+
 // UTF-16 → multibyte text. A character the code page lacks becomes a similar one when the system
 // knows one ("best fit"), else '?'; usedDefault, when given, tells whether '?' was needed; inexact,
 // when given, whether any character was not written as itself (a similar one or '?'), so that the

@@ -1,5 +1,8 @@
 #include "xml/XmlDoc.h"
 
+#include "CharScan.h"
+#include "CodePage.h"
+#include "Conversion.h"
 #include "EncodingDetection.h"
 #include "EncodingNames.h"
 #include "TextConversion.h"
@@ -220,6 +223,46 @@ void XmlFile::TellConverted(const Encoding::Converted& converted) {
     }
 }
 
+// Text taken as it stands in a double-byte ANSI code page, made what a conversion into that code page
+// makes of it. A lead byte at the end, or before an ASCII byte that makes no character with it (a
+// quote, "<", a blank), would be scanned with that byte and swallow it: it becomes '?' on its own.
+// Other bytes the code page cannot decode become its default character, as in any conversion. True
+// when the text changed.
+bool ToWholeAnsiText(std::string& text) {
+    const CharScan::LeadBytes& lead = CharScan::LeadBytes::OfAnsiCodePage();
+    if (!lead.Any()) {
+        return false;
+    }
+    bool changed = false;
+    bool doubleByte = false;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < lead.Lowest() || !lead.IsLead(byte)) {
+            continue;
+        }
+        const auto next = static_cast<unsigned char>(i + 1 < size ? text[i + 1] : '\0');
+        if (i + 1 < size && (next >= 0x80 || Text::IsPair(Text::AnsiCodePage(), byte, next))) {
+            doubleByte = true;
+            ++i;
+        } else {
+            text[i] = '?';
+            changed = true;
+        }
+    }
+    if (doubleByte) {
+        const int length = static_cast<int>(text.size());
+        std::string converted(text.size(), '\0');
+        const auto written = Encoding::ConvertText("", "", text.data(), length, converted.data(), length);
+        if (written.usedDefault && written.length > 0) {
+            converted.resize(static_cast<std::size_t>(written.length));
+            text = std::move(converted);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 // A file that declares 16-bit or 32-bit units without carrying a mark was read byte by byte: each
 // byte becomes one unit, so that the conversion never reads past what was read.
 template <typename Unit> std::basic_string<Unit> Widened(const char* bytes, std::size_t size) {
@@ -362,6 +405,10 @@ bool XmlDoc::LoadFromFile(const char* path) {
                 xml.Convert(m_text, xml.encoding, utf8.data(), utf8.size());
             }
             xml.Entry("utf8_detection");
+        }
+        if (!Encoding::EncodingsDiffer(xml.encoding, "") && ToWholeAnsiText(m_text)) {
+            xml.altered = true;
+            xml.Entry("conversion_loss");
         }
     }
 

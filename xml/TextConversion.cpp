@@ -237,11 +237,16 @@ private:
 // Most text is mostly ASCII: this spares the system the bulk of the work.
 Converted BetweenAsciiCodePages(int from, int to, const char* source, int length, char* out, int room) {
     Text::LeadByteTable lead{};
+    // Text of the ANSI code page is the engine's own, whose scans take a lead byte and any byte after
+    // it for one character: converted alike, it keeps the structure the engine saw in it. Text from a
+    // file is read as its other readers read it: an ASCII byte that makes no character with the lead
+    // byte before it (a quote, "<") stays itself, so that a cut lead byte cannot swallow it.
+    const bool fromFile = from != kAnsiCodePage;
+    const unsigned decoding = Text::DecodingCodePage(static_cast<unsigned>(from));
     if (from == kAnsiCodePage) {
         lead = Text::AnsiLeadBytes();
     } else if (from != kUtf8) {
         // The decoder's lead bytes: a trail byte it takes with its lead must never start a piece.
-        const unsigned decoding = Text::DecodingCodePage(static_cast<unsigned>(from));
         for (unsigned b = 0x80; b < lead.size(); ++b) {
             lead[b] = Text::IsLeadByteOf(decoding, static_cast<unsigned char>(b));
         }
@@ -268,9 +273,12 @@ Converted BetweenAsciiCodePages(int from, int to, const char* source, int length
             break;
         }
         while (end < length && bytes[end] >= 0x80) {
-            end += lead[bytes[end]] ? 2 : 1; // a trail byte is never taken for ASCII
+            // A trail byte is never taken for ASCII.
+            const bool pair =
+                lead[bytes[end]] && end + 1 < length &&
+                (bytes[end + 1] >= 0x80 || !fromFile || Text::IsPair(decoding, bytes[end], bytes[end + 1]));
+            end += pair ? 2 : 1;
         }
-        end = std::min(end, length);
         const int pieceLength = end - i;
         PieceMemo::Entry* remembered = nullptr;
         std::uint64_t key = 0;

@@ -258,6 +258,30 @@ TEST_F(CatalogueFileTest, APathEndingInALeadByteKeepsTheFileLoadableAndTheSaveIs
               (std::vector<Entry>{{"first", path, "", {}, false}, {"second", "C:\\s.exe", "", {}, false}}));
 }
 
+// Earlier versions wrote a value's bytes as they were, so a value cut inside a double-byte character
+// ends in a lead byte before its closing quote (or a path's piece before its backslash). Only that
+// byte is lost, never the quote or backslash after it:
+// every entry keeps its own fields, and the file is kept as it was before the first save.
+TEST_F(CatalogueFileTest, AValueCutInsideACharacterLosesThatCharacterAlone) {
+    // Converted from EUC-KR; read as it stands under 949 and converted under 1252.
+    for (const char* encoding : {"euc-kr", "ks_c_5601-1987"}) {
+        WriteFile("<?xml version=\"1.0\" encoding=\"" + std::string(encoding) +
+                  "\"?>\r\n<ShortCutList>\r\r\n"
+                  "<ShortCut Path=\"C:\\cut\xB0\\x.exe\" Name=\"Cut\xB0\" Parameter=\"-p\xB0\" "
+                  "HotKey=\"13|79\"/>\r\r\n"
+                  "<ShortCut Path=\"C:\\next.exe\" Name=\"Next\" Parameter=\"\" HotKey=\"0|0\"/>\r\r\n"
+                  "</ShortCutList>\r\r\n");
+        CatalogueWindow loaded;
+        ASSERT_TRUE(loaded.LoadShortCutList()) << encoding;
+        EXPECT_EQ(Entries(loaded), (std::vector<Entry>{{"Cut?", "C:\\cut?\\x.exe", "-p?", {kMods, 'O'}, true},
+                                                       {"Next", "C:\\next.exe", "", {}, false}}))
+            << encoding;
+        EXPECT_NE(loaded.CfgKeepingNotice().find("could not be read as it stands"), std::string::npos)
+            << encoding;
+        loaded.UnregisterAllHotKeys();
+    }
+}
+
 TEST_F(CatalogueFileTest, TheListMayBeAChildOfTheRoot) {
     WriteFile("<Settings><ShortCutList><ShortCut Name='Inner' Path='C:\\i.exe'/></ShortCutList></Settings>");
     ASSERT_TRUE(catalogue.LoadShortCutList());

@@ -72,7 +72,8 @@ std::vector<FixtureCase> FixtureCases() {
     const std::string undeclared = Catalogue("", MixedName());
     const std::string eucKr =
         Catalogue(Declaration("euc-kr"), korean ? "\xC7\xD1\xB1\xDB \xB8\xDE\xB8\xF0" : "?? ??", "\r\r\n");
-    const std::string cp1252 = "\r\n" + Catalogue("", "Caf\xE9");
+    // Under 949 the letter's byte E9 is a lead byte, which the quote after it cannot complete.
+    const std::string cp1252 = "\r\n" + Catalogue("", korean ? "Caf?" : "Caf\xE9");
     const std::string html = std::string("<html>\r\n<head><title>t</title><meta http-equiv=\"Content-Type\" "
                                          "content=\"text/html; charset=euc-kr\"/></head>\r\n<body>") +
                              (korean ? "\xC7\xD1\xB1\xDB" : "??") + "</body>\r\n</html>\r\n";
@@ -86,7 +87,8 @@ std::vector<FixtureCase> FixtureCases() {
          "<bom/>" + Read("UTF-16BE", 155) + "<endian_swap/>" + Converted(utf16, !korean),
          DocFlags::BomUtf16Be},
         {"euc-kr.xml", eucKr, Read("euc-kr", 160) + Converted(eucKr, !korean), 0},
-        {"cp1252-undeclared.xml", cp1252, Read("", 113) + "<utf8_detection/>", 0},
+        {"cp1252-undeclared.xml", cp1252,
+         Read("", 113) + "<utf8_detection/>" + (korean ? "<conversion_loss/>" : ""), 0},
         {"html-meta.html", html, Read("euc-kr", 136) + Converted(html, !korean), 0},
     };
 }
@@ -112,7 +114,9 @@ TEST(FileLoadTest, UndeclaredTextIsSniffedForUtf8) {
         {" <a n=\"x\"/>", " <a n=\"x\"/>", Read("UTF-8", 11) + "<utf8_detection/>"},
         {" <a n=\"\xC3\xA9\"/>", utf8Text,
          Read("UTF-8", 12) + Converted(utf8Text, false) + "<utf8_detection/>"},
-        {" <a n=\"\xE9t\xE9t\"/>", " <a n=\"\xE9t\xE9t\"/>", Read("", 14) + "<utf8_detection/>"},
+        // Under 949 E9 is a lead byte that makes no character with the letter after it.
+        {" <a n=\"\xE9t\xE9t\"/>", Korean() ? " <a n=\"?t?t\"/>" : " <a n=\"\xE9t\xE9t\"/>",
+         Read("", 14) + "<utf8_detection/>" + (Korean() ? "<conversion_loss/>" : "")},
     };
     TempFolder folder;
     for (const auto& c : cases) {
@@ -174,6 +178,48 @@ TEST(FileLoadTest, TellsWhetherTheTextWasKeptAsItStands) {
     EXPECT_TRUE(doc.LoadAlteredText());
     EXPECT_TRUE(doc.LoadFromFile(folder.Write("second.xml", "<a/>").c_str()));
     EXPECT_FALSE(doc.LoadAlteredText()) << "each load tells of its own";
+}
+
+// A lead byte of a double-byte code page that no trail byte follows (a cut character, as earlier
+// writers wrote a value's last byte) is read as one character of its own: the quote or "<" after it
+// stays what it is, and every other attribute and element reads as written.
+TEST(FileLoadTest, ALeadByteWithoutItsTrailByteLeavesTheMarkupAfterItAlone) {
+    struct Case {
+        const char* name;
+        std::string declaration;
+        // b and c as read, and whether the load altered the text: under 949, then under 1252.
+        std::string b949, c949;
+        bool altered949;
+        std::string b1252, c1252;
+        bool altered1252;
+    };
+    const Case cases[] = {
+        {"declared euc-kr", Declaration("euc-kr"), "x?", "y?", true, "x?", "y?", true},
+        // Read as it stands under 949; converted under 1252.
+        {"declared as code page 949", Declaration("ks_c_5601-1987"), "x?", "y?", true, "x?", "y?", true},
+        // Taken as ANSI text: under 1252 the byte is a character (the degree sign).
+        {"undeclared", " ", "x?", "y?", true, "x\xB0", "y\xB0", false},
+        {"unknown encoding name", Declaration("x-unknown"), "x?", "y?", true, "x\xB0", "y\xB0", false},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        const std::string text = c.declaration + "<a b=\"x\xB0\" c=\"y\xB0\">\xB0<d e=\"1\"/>\xB0</a>\xB0";
+        XmlDoc doc;
+        ASSERT_TRUE(doc.LoadFromFile(folder.Write("cut.xml", text).c_str()))
+            << c.name << ": " << doc.Report();
+        ASSERT_TRUE(doc.FindSibling("a")) << c.name;
+        EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "b"), Korean() ? c.b949 : c.b1252) << c.name;
+        EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "c"), Korean() ? c.c949 : c.c1252) << c.name;
+        EXPECT_EQ(doc.LoadAlteredText(), Korean() ? c.altered949 : c.altered1252) << c.name;
+        ASSERT_TRUE(doc.FindChild("d")) << c.name;
+        EXPECT_EQ(doc.ReadAttribute(doc.ChildIndex(), "e"), "1") << c.name;
+    }
+    // A trail byte that is an ASCII letter still belongs to its lead byte: 8C 63 is one syllable.
+    XmlDoc syllable;
+    ASSERT_TRUE(syllable.LoadFromFile(
+        folder.Write("syllable.xml", Declaration("euc-kr") + "<a b=\"\x8C\x63\"/>").c_str()));
+    ASSERT_TRUE(syllable.FindSibling("a"));
+    EXPECT_EQ(syllable.ReadAttribute(syllable.CurrentIndex(), "b"), Korean() ? "\x8C\x63" : "?");
 }
 
 std::string Repeated(std::string_view text, int times) {

@@ -157,7 +157,7 @@ TEST(TextConversionTest, PiecewiseConversionMatchesTheWholeOne) {
     const Case cases[] = {
         {"cp949", "UTF-8",
          "a\xB0\x41"
-         "B\xC7\x20"
+         "B\x8C\x63"
          "C\xB0"}, // trail bytes that look like ASCII
         {"UTF-8", "windows-1252",
          "\xC3"
@@ -180,6 +180,30 @@ TEST(TextConversionTest, PiecewiseConversionMatchesTheWholeOne) {
         const auto pieces = Convert<char>(c.from, c.to, c.bytes);
         EXPECT_EQ(pieces.text, whole.text) << c.from << " → " << c.to;
         EXPECT_EQ(pieces.usedDefault, wide.usedDefault || whole.usedDefault) << c.from << " → " << c.to;
+    }
+}
+
+// A lead byte cut from its trail byte never takes the ASCII byte after it unless the two make a
+// character: the quote, "<" or blank stays, where converting through UTF-16 whole would swallow it.
+TEST(TextConversionTest, ACutLeadByteLeavesTheAsciiAfterItAlone) {
+    struct Case {
+        const char* from;
+        std::string bytes;
+        std::string utf8;
+        bool lossy;
+    };
+    const Case cases[] = {
+        {"cp949", "B\xC7 C", "B? C", true},
+        {"euc-kr", "x\xB0\"y\xB0", "x?\"y?", true},
+        {"euc-kr", "\xB0<a\xB0\\b", "?<a?\\b", true},
+        // Trail bytes that are ASCII letters still belong to their lead byte.
+        {"euc-kr", "\x8C\x63\xB0\x41", "\xEB\x98\xA0\xEC\xBA\x9A", false},
+        {"shift_jis", "\x81\x5C", "\xE2\x80\x95", false},
+    };
+    for (const auto& c : cases) {
+        const auto converted = Convert<char>(c.from, "UTF-8", c.bytes);
+        EXPECT_EQ(converted.text, c.utf8) << c.from << ": " << c.bytes;
+        EXPECT_EQ(converted.usedDefault, c.lossy) << c.from << ": " << c.bytes;
     }
 }
 
