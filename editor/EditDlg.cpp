@@ -78,6 +78,7 @@ ui::MessageMap CEditDlg::GetMessageMap() const {
         ui::OnCommand<&CEditDlg::OnBnClickedFolder>(BN_CLICKED, IDC_BUTTON_FOLDER),
         ui::OnCommand<&CEditDlg::OnBnClickedOk>(BN_CLICKED, IDC_BUTTON_OK),
         ui::OnCommand<&CEditDlg::OnBnClickedCancel>(BN_CLICKED, IDC_BUTTON_CANCEL),
+        ui::OnCommand<&CEditDlg::OnEnChangeHotKey>(EN_CHANGE, IDC_EDIT_HOTKEY),
     };
     return entries;
 }
@@ -97,7 +98,7 @@ bool CEditDlg::OnInitDialog() {
     m_EditParameter.SetWindowText(m_pShortCutInfo->Parameter);
     // The working hot key is the record's own until a key is captured, so that confirming without
     // touching the field keeps the shortcut's combination.
-    m_EditHotKey.SetWindowText(m_pShortCutInfo->HotKey.ToString());
+    ShowWorkingHotKey();
     return true;
 }
 
@@ -122,14 +123,36 @@ bool CEditDlg::PreTranslateMessage(MSG& message) {
     // expected and changes nothing.
     m_HotKey.Unregister();
     m_HotKey.SetValue(candidate);
-    m_EditHotKey.SetWindowText(m_HotKey.ToString());
+    ShowWorkingHotKey();
     // The key then does what it does in any dialog: Tab moves on, Enter confirms, Escape cancels.
     return CDialogEx::PreTranslateMessage(message);
 }
 
 void CEditDlg::ClearHotKey() {
     m_HotKey.SetValue({});
-    m_EditHotKey.SetWindowText("");
+    ShowWorkingHotKey();
+}
+
+void CEditDlg::ShowWorkingHotKey() {
+    // Set before the text, whose change comes back through OnEnChangeHotKey at once.
+    m_ShownHotKey = m_HotKey.ToString();
+    m_EditHotKey.SetWindowText(m_ShownHotKey);
+}
+
+void CEditDlg::OnEnChangeHotKey() {
+    // The field's own editing (its context menu's Cut, Delete and Paste, a typed character before its
+    // key's release) must not leave it showing a combination other than the one Ok keeps. A field
+    // emptied that way is an erase, as Backspace is; any other text gives way to the working value's.
+    const std::string text = m_EditHotKey.GetWindowText();
+    if (text == m_ShownHotKey) {
+        return;
+    }
+    if (text.empty()) {
+        m_HotKey.SetValue({});
+        m_ShownHotKey.clear();
+        return;
+    }
+    m_EditHotKey.SetWindowText(m_ShownHotKey);
 }
 
 bool CEditDlg::IsHeldByCatalogue(const HotKeyValue& combination) const {

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 class CEditDlg : public CDialogEx {
 public:
@@ -32,11 +33,14 @@ private:
     void OnBnClickedFolder();
     void OnBnClickedOk();
     void OnBnClickedCancel();
+    void OnEnChangeHotKey();
 
     static int CALLBACK BrowseCallbackProc(HWND hwnd, UINT message, LPARAM parameter, LPARAM data);
 
     // Erases the working hot key and the field.
     void ClearHotKey();
+    // Puts the working hot key's display text into the field.
+    void ShowWorkingHotKey();
     bool IsHeldByCatalogue(const HotKeyValue& combination) const;
 
     ShortCutInfo* m_pShortCutInfo;
@@ -46,4 +50,6 @@ private:
     CEdit m_EditHotKey;
     Orvo::HotKey m_HotKey;
     const ShortCutCatalogue::ShortCutMap* m_pShortCutMap;
+    // What the field was last given to show: the working hot key's display text.
+    std::string m_ShownHotKey;
 };

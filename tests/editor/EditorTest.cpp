@@ -7,8 +7,11 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -248,6 +251,81 @@ TEST_F(CaptureTest, EscapeIsCapturedAndCancels) {
     PressKey(VK_ESCAPE);
     EXPECT_EQ(Result(), IDCANCEL);
     EXPECT_EQ(StateOf(Record("Tools")), before);
+}
+
+// The field's own context menu, opened by a right click, with one of its items clicked.
+void PickFromFieldMenu(HWND field, const std::wstring& item) {
+    gui::Click(gui::CentreOf(field), true);
+    HWND menuWindow = nullptr;
+    ASSERT_TRUE(gui::WaitUntil([&] { return (menuWindow = FindWindowW(L"#32768", nullptr)) != nullptr; }));
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    ASSERT_NE(menu, nullptr);
+    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(index), text, 64, MF_BYPOSITION);
+        std::wstring plain;
+        for (const wchar_t c : std::wstring_view(text)) {
+            if (c != L'&') {
+                plain += c;
+            }
+        }
+        RECT place{};
+        if (plain == item && GetMenuItemRect(nullptr, menu, static_cast<UINT>(index), &place)) {
+            gui::Click({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+            EXPECT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) == nullptr; }));
+            return;
+        }
+    }
+    FAIL() << "no item " << Text::WideToAnsi(item) << " in the field's menu";
+}
+
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// The field's context menu edits its text as in any edit control; what Ok keeps must still be what
+// the field shows once the menu has done its work.
+TEST_F(CaptureTest, TheFieldsMenuCannotMakeItShowAnotherHotKeyThanOkKeeps) {
+    struct Case {
+        const char* what;
+        bool eraseFirst;
+        const wchar_t* clipboard;
+        std::vector<std::wstring> items;
+        HotKeyValue kept;
+    };
+    const Case cases[] = {
+        {"Delete of the whole text erases", false, L"", {L"Select All", L"Delete"}, {}},
+        {"Cut of the whole text erases", false, L"", {L"Select All", L"Cut"}, {}},
+        {"Delete of a part keeps the hot key", false, L"", {L"Delete"}, {MOD_CONTROL, 'Q'}},
+        {"Paste into the erased field", true, L"Ctrl + Z", {L"Paste"}, {}},
+        {"Paste over the hot key", false, L"F9", {L"Select All", L"Paste"}, {MOD_CONTROL, 'Q'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record("Tools").HotKey.SetValue({MOD_CONTROL, 'Q'});
+        PutOnClipboard(c.clipboard);
+        OpenInField();
+        if (c.eraseFirst) {
+            PressKey(VK_BACK);
+            EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, L""));
+        } else {
+            // A part of the text selected: from its third character to its end.
+            const HWND field = Control(IDC_EDIT_HOTKEY);
+            SendMessageW(field, EM_SETSEL, 2, -1);
+        }
+        for (const std::wstring& item : c.items) {
+            PickFromFieldMenu(Control(IDC_EDIT_HOTKEY), item);
+        }
+        const std::wstring shown = Text::AnsiToWide(Orvo::HotKey::ValueToString(c.kept));
+        EXPECT_TRUE(Shows(IDC_EDIT_HOTKEY, shown));
+        EXPECT_EQ(Confirm(), c.kept);
+    }
 }
 
 // Folders under the test's folder, as the shell names them.
