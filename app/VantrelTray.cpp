@@ -24,6 +24,29 @@ NOTIFYICONDATAA TrayIconData(HWND window) {
     return data;
 }
 
+// The window of a modal dialog shown over the owner, which it disables: the topmost visible, enabled
+// window of this thread that the owner owns, directly or through the dialogs between them. The
+// system's last active popup cannot tell: bringing the owner forward has made the owner that one.
+HWND OpenModalWindow(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            if (window != s.owner && IsWindowVisible(window) && IsWindowEnabled(window) &&
+                GetAncestor(window, GA_ROOTOWNER) == s.owner) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace
 
 bool CVantrelDlg::AddTrayIcon() {
@@ -52,6 +75,13 @@ void CVantrelDlg::RestoreFromTray() {
     RemoveTrayIcon();
     ShowWindow(m_hWnd, SW_SHOW);
     m_bTray = 0;
+    // Brought forward by a second start while a dialog of its own is open (the editor, a message
+    // box), the window is disabled and takes no key: the dialog the user was in gets them again.
+    if (!IsWindowEnabled(m_hWnd)) {
+        if (HWND dialog = OpenModalWindow(m_hWnd)) {
+            SetForegroundWindow(dialog);
+        }
+    }
 }
 
 LRESULT CVantrelDlg::OnTrayNotify(WPARAM, LPARAM lParam) {

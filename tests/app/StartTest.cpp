@@ -77,6 +77,58 @@ TEST(Start, SecondStartBringsTheFirstBackFromTheTray) {
     EXPECT_TRUE(gui::WaitUntil([] { return !TrayIconShown(); }));
 }
 
+// A dialog open over the first copy (the editor, the quit question) disables its main window: a
+// second start must bring back the dialog the user was in, with the keyboard, not the window that
+// can take no key.
+TEST(Start, SecondStartGivesTheKeyboardToTheDialogOpenOverTheFirst) {
+    struct Case {
+        const char* what;
+        HWND (*open)(Vantrel& vantrel);
+        // Answers the dialog by keys; true when they reached it.
+        bool (*answerByKeys)(Vantrel& vantrel, HWND dialog);
+    };
+    const Case cases[] = {
+        {"the editor",
+         [](Vantrel& v) {
+             v.ClickButton(kAdd);
+             return v.WaitForEditor();
+         },
+         [](Vantrel&, HWND editor) {
+             gui::TypeText(L"typed");
+             const bool typed =
+                 gui::WaitUntil([&] { return gui::ControlText(editor, kEditorName) == L"typed"; }, 5s);
+             gui::PressKey(VK_ESCAPE);
+             return typed && gui::WaitUntil([&] { return !IsWindow(editor); });
+         }},
+        {"the quit question",
+         [](Vantrel& v) {
+             PostMessageW(v.Main(), WM_CLOSE, 0, 0);
+             return v.WaitForMessageBox();
+         },
+         [](Vantrel& v, HWND box) {
+             gui::PressKey('N');
+             return gui::WaitUntil([&] { return !IsWindow(box); }, 5s) && !v.Ended(500ms);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workspace workspace;
+        Vantrel first(workspace);
+        ASSERT_TRUE(first.Started());
+        const HWND dialog = c.open(first);
+        ASSERT_NE(dialog, nullptr);
+        gui::RecordingWindow other({});
+        ASSERT_TRUE(gui::Activate(other.Handle()));
+
+        gui::Process second(VANTREL_EXE, L"", workspace.Folder());
+        ASSERT_TRUE(second.Started());
+        EXPECT_TRUE(second.WaitForExit().has_value());
+        EXPECT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == dialog; }, 5s));
+        EXPECT_TRUE(c.answerByKeys(first, dialog));
+        EXPECT_TRUE(first.Visible());
+    }
+}
+
 TEST(Start, QuitQuestionAnsweredNoKeepsRunningAndYesEnds) {
     Workspace workspace;
     PrepareCatalogue(workspace);
