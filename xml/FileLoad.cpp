@@ -328,10 +328,8 @@ bool XmlDoc::LoadFromFile(const char* path) {
         return openFailed();
     }
     if (markLength == 0) {
+        // A file that names no encoding is told by its content (below), whatever its first byte.
         xml.encoding = Encoding::DetectEncoding(first);
-        if (xml.encoding.empty() && first.starts_with('<')) {
-            xml.encoding = "UTF-8";
-        }
     }
 
     xml.position = markLength;
@@ -394,12 +392,16 @@ bool XmlDoc::LoadFromFile(const char* path) {
         }
         m_text.resize(*read);
         if (xml.encoding.empty()) {
+            // UTF-8 when it reads as such; else text in the ANSI code page, as the editors that save
+            // files without naming an encoding take it, unless most of it reads as UTF-8: then it is
+            // UTF-8 whose other bytes are replaced.
             const auto check = Encoding::IsUtf8Text(m_text.data(), m_text.size());
-            if (check.isUtf8) {
+            const bool readsAsUtf8 = check.isUtf8 || check.nonAsciiSequences > check.undecodedBytes;
+            if (readsAsUtf8) {
                 xml.encoding = "UTF-8";
                 xml.Entry("read", xml.encoding, ReportBits::Update | ReportBits::Encoding);
             }
-            if (check.isUtf8 && check.nonAsciiSequences > 0) {
+            if (readsAsUtf8 && check.nonAsciiSequences > 0) {
                 const std::string utf8 = std::move(m_text);
                 m_text.clear();
                 xml.Convert(m_text, xml.encoding, utf8.data(), utf8.size());

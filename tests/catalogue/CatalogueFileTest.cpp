@@ -168,6 +168,33 @@ TEST_F(CatalogueFileTest, TextInTheAnsiCodePageIsStoredAsUtf8AndReadsBackTheSame
     EXPECT_EQ(Entries(next), (std::vector<Entry>{{name, "C:\\" + name + "\\x.exe", name, {}, false}}));
 }
 
+// A list typed in an editor that saves the system's code page without naming it (Notepad's "ANSI")
+// loads as written, with nothing to tell, and is stored as UTF-8 from the first save on.
+TEST_F(CatalogueFileTest, AFileSavedInTheAnsiCodePageWithoutADeclarationLoadsAsWritten) {
+    const bool korean = GetACP() == 949;
+    // "Gana" and "Hangul" in code page 949, or two names with Latin letters in 1252.
+    const std::string first = korean ? "\xB0\xA1\xB3\xAA" : "Caf\xE9";
+    const std::string second = korean ? "\xC7\xD1\xB1\xDB"
+                                      : "Cr\xE8me br\xFBl\xE9"
+                                        "e";
+    WriteFile("<ShortCutList>\r\n<ShortCut Path=\"C:\\" + first + "\\a.exe\" Name=\"" + first +
+              "\" HotKey=\"13|79\"/>\r\n<ShortCut Path=\"C:\\b.exe\" Name=\"" + second + "\" Parameter=\"" +
+              second + "\"/>\r\n</ShortCutList>\r\n");
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    std::vector<Entry> expected{{first, "C:\\" + first + "\\a.exe", "", {kMods, 'O'}, true},
+                                {second, "C:\\b.exe", second, {}, false}};
+    std::sort(expected.begin(), expected.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    EXPECT_EQ(Entries(catalogue), expected);
+    EXPECT_EQ(catalogue.CfgKeepingNotice(), "");
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    catalogue.UnregisterAllHotKeys();
+    CatalogueWindow next;
+    ASSERT_TRUE(next.LoadShortCutList());
+    EXPECT_EQ(Entries(next), expected);
+    next.UnregisterAllHotKeys();
+}
+
 // Earlier versions declared euc-kr for the ANSI text of a Korean system, which holds the extended
 // syllables of 949: 8C 63 (whose trail byte is the letter c) and B9 E6 are "ttom-bang".
 TEST_F(CatalogueFileTest, AKoreanFileOfAnEarlierVersionKeepsItsExtendedSyllables) {

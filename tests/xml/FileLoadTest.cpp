@@ -80,7 +80,8 @@ std::vector<FixtureCase> FixtureCases() {
     return {
         {"utf8-bom.xml", utf8, "<bom/>" + Read("UTF-8", 159) + Converted(utf8, !korean), DocFlags::BomUtf8},
         {"utf8-declared.xml", utf8, Read("UTF-8", 159) + Converted(utf8, !korean), 0},
-        {"utf8-undeclared.xml", undeclared, Read("UTF-8", 119) + Converted(undeclared, !korean), 0},
+        {"utf8-undeclared.xml", undeclared,
+         Read("UTF-8", 119) + Converted(undeclared, !korean) + "<utf8_detection/>", 0},
         {"utf16le-bom.xml", utf16, "<bom/>" + Read("UTF-16LE", 155) + Converted(utf16, !korean),
          DocFlags::BomUtf16Le},
         {"utf16be-bom.xml", utf16,
@@ -127,13 +128,50 @@ TEST(FileLoadTest, UndeclaredTextIsSniffedForUtf8) {
     }
 }
 
+// A file that names no encoding (saved by an editor in the system's code page) is read as its
+// editor took it: UTF-8 only when it reads as UTF-8, whatever its first byte.
+TEST(FileLoadTest, AFileThatNamesNoEncodingIsReadAsItsEditorSavedIt) {
+    struct Case {
+        const char* name;
+        std::string value; // as written in the file
+        // As read, and whether the load altered the text: under 949, then under 1252.
+        std::string read949;
+        bool altered949;
+        std::string read1252;
+        bool altered1252;
+    };
+    const Case cases[] = {
+        // Under 949 the letter's byte is a lead byte that the quote cannot complete.
+        {"code page 1252", "Caf\xE9", "Caf?", true, "Caf\xE9", false},
+        // B0 A1 B3 AA would pass a test that looks only at the high bits of the bytes; D1 B1 inside
+        // C7 D1 B1 DB is UTF-8 by chance.
+        {"code page 949", "\xB0\xA1\xB3\xAA \xC7\xD1\xB1\xDB", "\xB0\xA1\xB3\xAA \xC7\xD1\xB1\xDB", false,
+         "\xB0\xA1\xB3\xAA \xC7\xD1\xB1\xDB", false},
+        {"UTF-8", "Caf\xC3\xA9", "Cafe", true, "Caf\xE9", false},
+        // Most reads as UTF-8 and one byte does not: UTF-8, the one byte replaced.
+        {"UTF-8 and a byte that is not", "Caf\xC3\xA9 \xC3\xA9t\xC3\xA9 \xE9", "Cafe ete ?", true,
+         "Caf\xE9 \xE9t\xE9 ?", true},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        for (const char* before : {"", " "}) {
+            XmlDoc doc;
+            const std::string text = std::string(before) + "<a n=\"" + c.value + "\"/>";
+            ASSERT_TRUE(doc.LoadFromFile(folder.Write("undeclared.xml", text).c_str())) << c.name;
+            ASSERT_TRUE(doc.FindSibling("a")) << c.name;
+            EXPECT_EQ(doc.ReadAttribute(doc.CurrentIndex(), "n"), Korean() ? c.read949 : c.read1252)
+                << c.name << " after \"" << before << "\"";
+            EXPECT_EQ(doc.LoadAlteredText(), Korean() ? c.altered949 : c.altered1252) << c.name;
+        }
+    }
+}
+
 TEST(FileLoadTest, ZeroUnitsAreRemoved) {
     TempFolder folder;
     XmlDoc bytes;
     EXPECT_TRUE(bytes.LoadFromFile(folder.Write("bytes.xml", std::string("<a>\0x\0</a>", 10)).c_str()));
     EXPECT_EQ(bytes.Text(), "<a>x</a>");
-    EXPECT_EQ(bytes.Report(),
-              Read("UTF-8", 10) + "<nulls_removed count=\"2\"/>" + Converted("<a>x</a>", false));
+    EXPECT_EQ(bytes.Report(), Read("UTF-8", 10) + "<nulls_removed count=\"2\"/><utf8_detection/>");
 
     XmlDoc units;
     const std::string utf16("\xFF\xFE<\0a\0\0\0/\0>\0", 12);

@@ -6,34 +6,40 @@
 
 namespace {
 
-TEST(Utf8CheckTest, LooseUtf8Test) {
+TEST(Utf8CheckTest, OnlySequencesThatDecodeAreUtf8) {
     struct Case {
         std::string bytes;
         bool isUtf8;
-        int sequences; // when UTF-8
+        int sequences; // those that decode
+        int undecoded; // bytes that start none
     };
     const Case cases[] = {
-        {"plain ASCII", true, 0},
-        {"", true, 0},
-        {"caf\xC3\xA9", true, 1},
-        {"\xE4\xB8\x80\xC3\xA9\xF0\x9F\x98\x80", true, 3},
-        {"\xED\xA0\x80", true, 1}, // a surrogate passes: the test is loose
-        {"\x80\x80", true, 1},     // so does a following byte without its lead
-        {"\xC3", false, 0},        // cut off by the end
+        {"plain ASCII", true, 0, 0},
+        {"", true, 0, 0},
+        {"caf\xC3\xA9", true, 1, 0},
+        {"\xE4\xB8\x80\xC3\xA9\xF0\x9F\x98\x80", true, 3, 0},
+        {"\xED\xA0\x80", false, 0, 3},     // a surrogate
+        {"\x80\x80", false, 0, 2},         // following bytes without their lead
+        {"\xC0\xAF", false, 0, 2},         // overlong
+        {"\xE0\x80\xAF", false, 0, 3},     // overlong
+        {"\xF4\x90\x80\x80", false, 0, 4}, // above U+10FFFF
+        {"\xC3", false, 0, 1},             // cut off by the end
         {"\xC3"
          "A",
-         false, 0}, // followed by a low byte
-        {"\xE4\xB8", false, 0},
-        {"\xF8\x80\x80\x80\x80", false, 0},   // 11111xxx
-        {"\xE9t\xE9", false, 0},              // ANSI text
-        {std::string("a\0\xC3", 3), true, 0}, // the walk stops at a zero byte
+         false, 0, 1}, // followed by a low byte
+        {"\xE4\xB8", false, 0, 2},
+        {"\xF8\x80\x80\x80\x80", false, 0, 5}, // 11111xxx
+        {"\xE9t\xE9", false, 0, 2},            // ANSI text
+        // Korean text of code page 949: D1 B1, inside C7 D1 B1 DB, decodes by chance.
+        {"\xB0\xA1\xB3\xAA \xC7\xD1\xB1\xDB", false, 1, 6},
+        {"caf\xC3\xA9 \xE9", false, 1, 1},       // UTF-8 with a byte that is not
+        {std::string("a\0\xC3", 3), true, 0, 0}, // the walk stops at a zero byte
     };
     for (const auto& c : cases) {
         const auto result = Encoding::IsUtf8Text(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(result.isUtf8, c.isUtf8) << c.bytes;
-        if (c.isUtf8) {
-            EXPECT_EQ(result.nonAsciiSequences, c.sequences) << c.bytes;
-        }
+        EXPECT_EQ(result.nonAsciiSequences, c.sequences) << c.bytes;
+        EXPECT_EQ(result.undecodedBytes, c.undecoded) << c.bytes;
     }
 }
 
