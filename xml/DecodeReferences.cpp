@@ -12,7 +12,7 @@ constexpr std::size_t MaxReferenceName = 9;
 
 // The code point a reference names, from the bytes after its "&" up to its ";"; nothing when the
 // name is not a reference.
-std::optional<std::uint32_t> ReferencedCodePoint(std::string_view folded) {
+std::optional<std::uint32_t> ReferencedCodePoint(std::string_view folded, bool writtenInSmallLetters) {
     if (!folded.empty() && folded.front() == '#') {
         std::uint32_t number = 0;
         if (folded.size() > 1 && folded[1] == 'x') {
@@ -33,7 +33,7 @@ std::optional<std::uint32_t> ReferencedCodePoint(std::string_view folded) {
         }
         return number;
     }
-    const std::uint32_t codePoint = NamedReferences::Lookup(folded);
+    const std::uint32_t codePoint = NamedReferences::Lookup(folded, writtenInSmallLetters);
     if (codePoint == 0) {
         return std::nullopt;
     }
@@ -114,6 +114,7 @@ std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& 
                             bool* inexact = nullptr) {
     char folded[MaxReferenceName];
     std::size_t length = 0;
+    bool capital = false;
     std::size_t at = pos + 1;
     while (at < raw.size() && length <= MaxReferenceName) {
         const auto b = static_cast<unsigned char>(raw[at]);
@@ -124,7 +125,7 @@ std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& 
                 out.push_back(markup);
                 return at + 1 - pos;
             }
-            const std::optional<std::uint32_t> codePoint = ReferencedCodePoint(name);
+            const std::optional<std::uint32_t> codePoint = ReferencedCodePoint(name, !capital);
             if (!codePoint || *codePoint == 0) {
                 return 0;
             }
@@ -138,6 +139,7 @@ std::size_t AppendReference(std::string_view raw, std::size_t pos, std::string& 
         if (b >= 0x80 || length == MaxReferenceName) {
             return 0;
         }
+        capital = capital || (b >= 'A' && b <= 'Z');
         folded[length++] = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
         ++at;
     }

@@ -54,13 +54,38 @@ constexpr Entry Table[] = {
     {"yuml", 376},     {"zeta", 918},    {"zwj", 8205},     {"zwnj", 8204},
 };
 
+// The names of the table that HTML also has with a capital letter, for another character: here the
+// small letter's, there (in Table) the capital's.
+constexpr Entry SmallLetterForms[] = {
+    {"aacute", 225}, {"acirc", 226},  {"aelig", 230},  {"agrave", 224},  {"alpha", 945},   {"aring", 229},
+    {"atilde", 227}, {"auml", 228},   {"beta", 946},   {"ccedil", 231},  {"chi", 967},     {"dagger", 8224},
+    {"darr", 8595},  {"delta", 948},  {"eacute", 233}, {"ecirc", 234},   {"egrave", 232},  {"epsilon", 949},
+    {"eta", 951},    {"eth", 240},    {"euml", 235},   {"gamma", 947},   {"harr", 8596},   {"iacute", 237},
+    {"icirc", 238},  {"igrave", 236}, {"iota", 953},   {"iuml", 239},    {"kappa", 954},   {"lambda", 955},
+    {"larr", 8592},  {"mu", 956},     {"ntilde", 241}, {"nu", 957},      {"oacute", 243},  {"ocirc", 244},
+    {"oelig", 339},  {"ograve", 242}, {"omega", 969},  {"omicron", 959}, {"oslash", 248},  {"otilde", 245},
+    {"ouml", 246},   {"phi", 966},    {"pi", 960},     {"prime", 8242},  {"psi", 968},     {"rarr", 8594},
+    {"rho", 961},    {"scaron", 353}, {"sigma", 963},  {"tau", 964},     {"theta", 952},   {"thorn", 254},
+    {"uacute", 250}, {"uarr", 8593},  {"ucirc", 251},  {"ugrave", 249},  {"upsilon", 965}, {"uuml", 252},
+    {"xi", 958},     {"yacute", 253}, {"yuml", 255},   {"zeta", 950},
+};
+
+template <std::size_t N> std::uint32_t Find(const Entry (&table)[N], std::string_view name) {
+    const auto found =
+        std::lower_bound(std::begin(table), std::end(table), name,
+                         [](const Entry& entry, std::string_view key) { return entry.name < key; });
+    return found != std::end(table) && found->name == name ? found->codePoint : 0;
+}
+
 } // namespace
 
-std::uint32_t Lookup(std::string_view foldedName) {
-    const auto found =
-        std::lower_bound(std::begin(Table), std::end(Table), foldedName,
-                         [](const Entry& entry, std::string_view name) { return entry.name < name; });
-    return found != std::end(Table) && found->name == foldedName ? found->codePoint : 0;
+std::uint32_t Lookup(std::string_view foldedName, bool writtenInSmallLetters) {
+    if (writtenInSmallLetters) {
+        if (const std::uint32_t small = Find(SmallLetterForms, foldedName); small != 0) {
+            return small;
+        }
+    }
+    return Find(Table, foldedName);
 }
 
 } // namespace NamedReferences

@@ -6,7 +6,8 @@
 namespace NamedReferences {
 
 // The code point of a character entity name, already folded to lower case; 0 for an unknown name.
-// Names that differ from another only in letter case yield the form with a capital letter.
-std::uint32_t Lookup(std::string_view foldedName);
+// Of two names that differ only in letter case, the one written in small letters (eacute) names the
+// small letter, any other spelling of it (Eacute, EACUTE) the capital.
+std::uint32_t Lookup(std::string_view foldedName, bool writtenInSmallLetters);
 
 } // namespace NamedReferences
