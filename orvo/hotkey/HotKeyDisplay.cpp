@@ -9,11 +9,12 @@ namespace Orvo {
 
 namespace {
 
-// These share their scan codes with keys of the numeric keypad; only the extended flag makes the
-// system name the navigation key the user pressed.
+// Most of these share their scan codes with keys of the numeric keypad; only the extended flag makes
+// the system name the navigation key the user pressed. The Apps key sends only the extended form of
+// its scan code, whose plain form names no key at all.
 bool IsExtendedKey(std::uint32_t vk) {
     return (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE || vk == VK_DIVIDE ||
-           vk == VK_NUMLOCK;
+           vk == VK_NUMLOCK || vk == VK_APPS;
 }
 
 } // namespace

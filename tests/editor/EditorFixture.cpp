@@ -35,6 +35,7 @@ std::string SystemKeyName(UINT vk) {
     case VK_DELETE:
     case VK_DIVIDE:
     case VK_NUMLOCK:
+    case VK_APPS:
         scan |= 0x100;
         break;
     default:

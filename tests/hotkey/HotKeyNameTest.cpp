@@ -53,6 +53,16 @@ TEST(KeyNames, NavigationKeysAreNotNamedAsTheKeypadKeysThatShareTheirScanCodes) 
     EXPECT_NE(HotKey::VirtualKeyToString(VK_DELETE), SystemNameOfScanCode(deleteScan, false));
 }
 
+// The Apps key, like the Win keys, sends only an extended scan code: without the flag that scan
+// code names no key, and a live hot key on it would show as none.
+TEST(KeyNames, TheAppsKeyIsNamedAsTheExtendedKeyItIs) {
+    ASSERT_NE(MapVirtualKeyA(VK_APPS, MAPVK_VK_TO_VSC), 0u) << "the layout has no Apps key";
+    const std::string name = HotKey::VirtualKeyToString(VK_APPS);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name, SystemName(VK_APPS, true));
+    EXPECT_EQ(HotKey::ValueToString({MOD_CONTROL, VK_APPS}), "Ctrl + " + name);
+}
+
 TEST(KeyNames, AKeyWithoutANameGivesTheEmptyTextAndAnErrorRecord) {
     // No layout has a key for this code, so the system has no scan code and no name for it.
     constexpr std::uint32_t kNoSuchKey = 0xFF;
