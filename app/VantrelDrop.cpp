@@ -8,6 +8,13 @@
 #include <string>
 
 void CVantrelDlg::OnDropFiles(HDROP hDropInfo) {
+    // A dialog of its own is open over the window (the editor, a message box), which disables it.
+    // Windows offers no drop to a disabled window; Wine does, and taking it would open a second
+    // editor inside the first, with the hot keys registered again while the first is still open.
+    if (!IsWindowEnabled(m_hWnd)) {
+        DragFinish(hDropInfo);
+        return;
+    }
     if (DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) != 1) {
         AfxMessageBox("This application is not support multi-file drag & drop", MB_OK);
         DragFinish(hDropInfo);

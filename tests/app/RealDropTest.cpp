@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,80 @@ TEST(RealDrop, TwoFilesShowTheMessageAndAddNothing) {
     EXPECT_EQ(gui::FindTopWindow(vantrel.Process().Id(), L"#32770", L"Edit Shortcut"), nullptr);
     EXPECT_TRUE(vantrel.Items().empty());
     EXPECT_FALSE(workspace.CatalogueExists());
+}
+
+// The visible top-level windows of the process with the title.
+std::vector<HWND> WindowsTitled(DWORD processId, const std::wstring& title) {
+    struct Query {
+        DWORD processId;
+        const std::wstring& title;
+        std::vector<HWND> found;
+    } query{processId, title, {}};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& q = *reinterpret_cast<Query*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == q.processId && IsWindowVisible(window) && gui::WindowText(window) == q.title) {
+                q.found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+// Windows takes no drop on a disabled window, as the main dialog is while a dialog of its own is
+// open over it; Wine hands the X side's drop to it all the same.
+TEST(RealDrop, ADropWhileADialogIsOpenOverTheMainDialogIsNotTaken) {
+    struct Case {
+        const char* what;
+        int button;
+        std::size_t editors;
+    };
+    const Case cases[] = {
+        {"the editor of an Add", kAdd, 1},
+        {"the message of an Edit with nothing selected", kEdit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workspace workspace;
+        Vantrel vantrel(workspace);
+        ASSERT_TRUE(vantrel.Started());
+        vantrel.ClickButton(c.button);
+        const HWND dialog = c.button == kAdd ? vantrel.WaitForEditor() : vantrel.WaitForMessageBox();
+        ASSERT_NE(dialog, nullptr);
+        // A point of the main dialog that the dialog over it leaves free.
+        RECT covered{};
+        GetWindowRect(dialog, &covered);
+        std::optional<POINT> free;
+        for (const int id : {kList, kNameDisplay, kEdit, kRemove}) {
+            RECT control{};
+            GetWindowRect(vantrel.Control(id), &control);
+            for (const POINT point :
+                 {POINT{control.left + 8, control.top + 4}, POINT{control.right - 8, control.bottom - 4}}) {
+                if (!free && !PtInRect(&covered, point)) {
+                    free = point;
+                }
+            }
+        }
+        ASSERT_TRUE(free.has_value()) << "the dialog covers the main dialog";
+        ASSERT_EQ(gui::DragFromX(*free, {workspace.Recorder()}), "dropped");
+        // Queued behind the drop: once its message shows, the drop has been handled.
+        PostMessageW(vantrel.Main(), WM_COMMAND, MAKEWPARAM(kRemove, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(vantrel.Control(kRemove)));
+        EXPECT_TRUE(gui::WaitUntil([&] {
+            for (HWND box : WindowsTitled(vantrel.Process().Id(), L"Vantrel")) {
+                if (box != vantrel.Main() && gui::MessageBoxText(box) == L"You are not select Shotcut.") {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        EXPECT_EQ(WindowsTitled(vantrel.Process().Id(), L"Edit Shortcut").size(), c.editors);
+        EXPECT_TRUE(vantrel.Items().empty());
+        EXPECT_FALSE(workspace.CatalogueExists());
+    }
 }
 
 // Removes a tree whose paths are longer than the run time's file functions take (the workspace's own
