@@ -103,10 +103,24 @@ bool CEditDlg::OnInitDialog() {
 }
 
 bool CEditDlg::PreTranslateMessage(MSG& message) {
-    if (GetFocus() != m_EditHotKey.m_hWnd || (message.message != WM_KEYDOWN && message.message != WM_KEYUP)) {
+    const auto vk = static_cast<std::uint32_t>(message.wParam);
+    const bool inField = GetFocus() == m_EditHotKey.m_hWnd;
+    if (!inField || (message.message != WM_KEYDOWN && message.message != WM_KEYUP)) {
+        // A release outside the field ends a press the field saw (the Tab that moved the focus on).
+        if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) {
+            m_KeysDownInField.reset(vk & 0xFF);
+        }
         return CDialogEx::PreTranslateMessage(message);
     }
-    const auto vk = static_cast<std::uint32_t>(message.wParam);
+    if (message.message == WM_KEYDOWN) {
+        m_KeysDownInField.set(vk & 0xFF);
+    } else if (!m_KeysDownInField.test(vk & 0xFF)) {
+        // Pressed elsewhere and released here: the Tab that brought the focus in, the Escape that
+        // closed the field's menu. Taken, it would replace the hot key the user never touched.
+        return CDialogEx::PreTranslateMessage(message);
+    } else {
+        m_KeysDownInField.reset(vk & 0xFF);
+    }
     if (vk == VK_BACK) {
         ClearHotKey();
         return false;

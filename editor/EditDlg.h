@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -52,4 +53,6 @@ private:
     const ShortCutCatalogue::ShortCutMap* m_pShortCutMap;
     // What the field was last given to show: the working hot key's display text.
     std::string m_ShownHotKey;
+    // The keys whose press the field has seen and whose release has not come yet.
+    std::bitset<256> m_KeysDownInField;
 };

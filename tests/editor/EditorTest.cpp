@@ -328,6 +328,49 @@ TEST_F(CaptureTest, TheFieldsMenuCannotMakeItShowAnotherHotKeyThanOkKeeps) {
     }
 }
 
+// A key pressed elsewhere and released in the field is no key pressed in it: tabbing in, or closing
+// the field's menu, must leave the hot key as it was.
+TEST_F(CaptureTest, AKeyReleasedInTheFieldAfterAPressElsewhereIsNotCaptured) {
+    struct Case {
+        const char* what;
+        void (*press)(CaptureTest& test);
+    };
+    const Case cases[] = {
+        {"Tab from the Parameter field",
+         [](CaptureTest& t) {
+             t.Focus(IDC_EDIT_PARAMETER);
+             PressKey(VK_TAB);
+         }},
+        {"Shift+Tab from Ok",
+         [](CaptureTest& t) {
+             const HWND ok = t.Control(IDC_BUTTON_OK);
+             PostMessageW(GetParent(ok), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok), TRUE);
+             EXPECT_TRUE(gui::WaitUntil([&] { return t.Focused() == ok; }));
+             PressCombination({VK_SHIFT}, VK_TAB);
+         }},
+        {"Escape that closes the field's menu",
+         [](CaptureTest& t) {
+             t.Focus(IDC_EDIT_HOTKEY);
+             gui::Click(gui::CentreOf(t.Control(IDC_EDIT_HOTKEY)), true);
+             ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }));
+             PressKey(VK_ESCAPE);
+             EXPECT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) == nullptr; }));
+         }},
+    };
+    const std::wstring shown = Text::AnsiToWide("Ctrl + " + SystemKeyName('Q'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record("Tools").HotKey.SetValue({MOD_CONTROL, 'Q'});
+        ASSERT_NE(Open(Record("Tools")), nullptr);
+        c.press(*this);
+        EXPECT_TRUE(gui::WaitUntil([&] { return Focused() == Control(IDC_EDIT_HOTKEY); }));
+        // Something visible after it, so that the key's release has surely been handled.
+        Retype(IDC_EDIT_NAME, L"Tools");
+        EXPECT_EQ(Text(IDC_EDIT_HOTKEY), shown);
+        EXPECT_EQ(Confirm(), (HotKeyValue{MOD_CONTROL, 'Q'}));
+    }
+}
+
 // Folders under the test's folder, as the shell names them.
 std::string AnsiPath(const std::filesystem::path& path) {
     return Text::WideToAnsi(path.wstring());
