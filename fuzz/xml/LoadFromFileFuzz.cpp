@@ -2,6 +2,7 @@
 // any content, under a single-byte and a double-byte ANSI code page.
 
 #include "CodePage.h"
+#include "Conversion.h"
 #include "ScratchFile.h"
 #include "xml/XmlDoc.h"
 
@@ -9,6 +10,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+namespace {
+
+// Whatever the file held, the text loaded is whole text of the ANSI code page: no lead byte ends it,
+// and none takes for its trail an ASCII byte that it makes no character with (the quote or "<" that
+// the file's markup needs).
+bool IsWholeAnsiText(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!Text::IsLeadByte(byte)) {
+            continue;
+        }
+        if (i + 1 == text.size()) {
+            return false;
+        }
+        const auto next = static_cast<unsigned char>(text[++i]);
+        if (next < 0x80 && !Text::IsPair(Text::AnsiCodePage(), byte, next)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = ScratchFile("vantrel-fuzz-load");
@@ -25,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     XmlDoc doc;
-    if (doc.LoadFromFile(path.c_str())) {
+    const bool loaded = doc.LoadFromFile(path.c_str());
+    if (!IsWholeAnsiText(doc.Text())) {
+        __builtin_trap();
+    }
+    if (loaded) {
         // Walk what was indexed, so that every record is checked against the converted text.
         while (doc.FindSibling(nullptr)) {
             doc.ReadAttribute(doc.CurrentIndex(), "Name");
