@@ -15,8 +15,16 @@ LeadBytes::LeadBytes(unsigned codePage) : m_codePage(codePage) {
 }
 
 const LeadBytes& LeadBytes::OfAnsiCodePage() {
-    thread_local LeadBytes table(Text::AnsiCodePage());
     const unsigned codePage = Text::AnsiCodePage();
+    // The code page in force at the first call, which on Windows holds for the whole run: one table
+    // for every thread, found without a thread-local look-up, which this toolchain makes a call.
+    // The engine asks for it at every step of a record.
+    static const LeadBytes first(codePage);
+    if (first.m_codePage == codePage) {
+        return first;
+    }
+    // A code page changed while the process runs (the host build's own setting).
+    thread_local LeadBytes table(codePage);
     if (table.m_codePage != codePage) {
         table = LeadBytes(codePage);
     }

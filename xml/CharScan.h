@@ -26,7 +26,8 @@ class LeadBytes {
 public:
     explicit LeadBytes(unsigned codePage);
 
-    // Those of the ANSI code page in force, read once per thread and code page.
+    // Those of the ANSI code page in force: the process's first one is read once for every thread,
+    // a later one once per thread.
     static const LeadBytes& OfAnsiCodePage();
 
     bool IsLead(unsigned char c) const { return m_lead[c]; }
