@@ -13,6 +13,18 @@
 
 namespace Orvo {
 
+namespace {
+
+// The current directory as the system holds it: its 8-bit form gives '?' for characters the ANSI
+// code page lacks, a folder that cannot be entered again.
+std::wstring CurrentDirectoryAsHeld() {
+    std::wstring directory(GetCurrentDirectoryW(0, nullptr), L'\0');
+    directory.resize(GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), directory.data()));
+    return directory;
+}
+
+} // namespace
+
 std::string Directory::GetModulePath() {
     char buffer[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
@@ -70,11 +82,11 @@ bool Directory::_CreateDirectory(const std::string& separators, const std::vecto
     }
     // The walk moves the process's current directory; every way out puts it back first, so that
     // relative paths (the catalogue file, the log files, the record written below) resolve as before.
-    const std::string home = GetCurrentDir();
+    const std::wstring home = CurrentDirectoryAsHeld();
     std::string walk = components.front() + separators;
     for (auto component = components.begin() + 1; component != components.end(); ++component) {
         if (!SetCurrentDirectoryA(walk.c_str())) {
-            SetCurrentDirectoryA(home.c_str());
+            SetCurrentDirectoryW(home.c_str());
             LogError log;
             log.Print("%s ::SetCurrentDirectory() failed. %s, %s", "Orvo::Directory::_CreateDirectory",
                       walk.c_str(), component->c_str());
@@ -86,14 +98,14 @@ bool Directory::_CreateDirectory(const std::string& separators, const std::vecto
         }
         SECURITY_ATTRIBUTES attributes{sizeof(attributes), nullptr, FALSE};
         if (!CreateDirectoryA(component->c_str(), &attributes)) {
-            SetCurrentDirectoryA(home.c_str());
+            SetCurrentDirectoryW(home.c_str());
             LogError log;
             log.Print("%s ::CreateDirectory() failed. %s, %s", "Orvo::Directory::_CreateDirectory",
                       walk.c_str(), component->c_str());
             return false;
         }
     }
-    SetCurrentDirectoryA(home.c_str());
+    SetCurrentDirectoryW(home.c_str());
     return true;
 }
 

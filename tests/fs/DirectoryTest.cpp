@@ -165,6 +165,17 @@ TEST_F(DirectoryTest, CreatesMissingLevelsAndAlwaysRestoresTheCurrentDirectory) 
               }));
 }
 
+// A folder whose name holds characters that no ANSI code page has (Thai): its 8-bit path, with '?'
+// in their place, cannot be entered, so the log directory cannot be made there. The process must stay
+// in that folder all the same, where the catalogue file is read and written.
+TEST_F(DirectoryTest, AWalkThatFailsInAFolderTheCodePageCannotNameLeavesTheProcessThere) {
+    const fs::path thai = home.Path() / L"\u0E01\u0E02";
+    fs::create_directory(thai);
+    fs::current_path(thai);
+    EXPECT_FALSE(Directory::CreateDirectoryTree("\\"));
+    EXPECT_EQ(fs::current_path(), thai);
+}
+
 TEST_F(DirectoryTest, CreatesTheWholeTreeOfASetting) {
     const struct {
         std::string setting;
