@@ -1,5 +1,6 @@
 #include "ShortCutCatalogue.h"
 
+#include "Conversion.h"
 #include "orvo/HotKeyText.h"
 #include "orvo/Log.h"
 #include "xml/XmlRecordReader.h"
@@ -7,40 +8,46 @@
 
 #include <windows.h>
 
-#include <array>
 #include <iterator>
 #include <utility>
 
 namespace {
 
-bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+// Paths are full paths, and wide: the folder's name may hold characters the ANSI code page lacks,
+// which the 8-bit calls give as '?', a name that is no file.
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The full path of an existing file (not a folder), or the empty text.
-std::string ExistingFile(const std::string& name) {
-    const DWORD attributes = GetFileAttributesA(name.c_str());
+std::wstring ExistingFile(const std::string& name) {
+    const std::wstring relative = Text::AnsiToWide(name);
+    const DWORD attributes = GetFileAttributesW(relative.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return {};
     }
-    std::array<char, MAX_PATH> full{};
+    std::wstring full(GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr), L'\0');
     const DWORD length =
-        GetFullPathNameA(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    return length == 0 || length >= full.size() ? name : std::string(full.data(), length);
+        GetFullPathNameW(relative.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) {
+        return relative;
+    }
+    full.resize(length);
+    return full;
 }
 
 // The first name of that form that nothing holds: path + suffix, then path + suffix + ".2", ...
-std::string FreeName(const std::string& path, const std::string& suffix) {
-    std::string name = path + suffix;
+std::wstring FreeName(const std::wstring& path, const std::wstring& suffix) {
+    std::wstring name = path + suffix;
     for (int number = 2; Exists(name); ++number) {
-        name = path + suffix + "." + std::to_string(number);
+        name = path + suffix + L"." + std::to_wstring(number);
     }
     return name;
 }
 
-const char* KeptSuffix(bool unreadable) {
+const wchar_t* KeptSuffix(bool unreadable) {
     // ".orig": the file as it was before the program had to alter its text.
-    return unreadable ? ".bad" : ".orig";
+    return unreadable ? L".bad" : L".orig";
 }
 
 } // namespace
@@ -59,15 +66,15 @@ void ShortCutCatalogue::KeepCfgAtNextSave(CfgKeeping reason) {
 std::string ShortCutCatalogue::CfgKeepingNotice() const {
     switch (m_CfgKeeping) {
     case CfgKeeping::Unreadable:
-        return "The shortcut list " + m_CfgToKeepPath +
+        return "The shortcut list " + Text::WideToAnsi(m_CfgToKeepPath) +
                " could not be read, so Vantrel starts with an empty list. The file will be kept as " +
-               m_CfgKeptPath + " before the list is first saved.";
+               Text::WideToAnsi(m_CfgKeptPath) + " before the list is first saved.";
     case CfgKeeping::Altered:
-        return "The shortcut list " + m_CfgToKeepPath +
+        return "The shortcut list " + Text::WideToAnsi(m_CfgToKeepPath) +
                " could not be read as it stands: characters that this system's code page cannot show were "
                "replaced, bytes were removed, or entries were left out because their names were or became "
                "equal. The file will be kept unchanged as " +
-               m_CfgKeptPath + " before the list is first saved.";
+               Text::WideToAnsi(m_CfgKeptPath) + " before the list is first saved.";
     case CfgKeeping::None:
         break;
     }
@@ -166,9 +173,9 @@ bool ShortCutCatalogue::MoveCfgAside() {
     const bool unreadable = m_CfgKeeping == CfgKeeping::Unreadable;
     const char* const what = unreadable ? "Unreadable" : "Altered";
     // The name the user was told, unless something took it meanwhile.
-    const std::string kept =
+    const std::wstring kept =
         Exists(m_CfgKeptPath) ? FreeName(m_CfgToKeepPath, KeptSuffix(unreadable)) : m_CfgKeptPath;
-    if (!MoveFileA(m_CfgToKeepPath.c_str(), kept.c_str())) {
+    if (!MoveFileW(m_CfgToKeepPath.c_str(), kept.c_str())) {
         const DWORD code = GetLastError();
         // Gone meanwhile: there is nothing left to lose.
         if (code == ERROR_FILE_NOT_FOUND) {
@@ -177,11 +184,11 @@ bool ShortCutCatalogue::MoveCfgAside() {
         }
         Orvo::LogError log;
         log.Print("%s %s CFG not kept. Code [%d] %s", "CVantrelDlg::SaveShortCutList", what,
-                  static_cast<int>(code), m_CfgToKeepPath.c_str());
+                  static_cast<int>(code), Text::WideToAnsi(m_CfgToKeepPath).c_str());
         return false;
     }
     Orvo::LogError log;
-    log.Print("%s %s CFG kept as %s", "CVantrelDlg::SaveShortCutList", what, kept.c_str());
+    log.Print("%s %s CFG kept as %s", "CVantrelDlg::SaveShortCutList", what, Text::WideToAnsi(kept).c_str());
     m_CfgKeeping = CfgKeeping::None;
     return true;
 }

@@ -144,6 +144,6 @@ private:
     // The file the next save first moves aside, under a name of its own, and that name: both full
     // paths, decided at the load so that the user can be told.
     CfgKeeping m_CfgKeeping = CfgKeeping::None;
-    std::string m_CfgToKeepPath;
-    std::string m_CfgKeptPath;
+    std::wstring m_CfgToKeepPath;
+    std::wstring m_CfgKeptPath;
 };

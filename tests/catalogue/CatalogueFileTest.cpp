@@ -495,6 +495,27 @@ TEST_F(CatalogueFileTest, AnUnreadableFileIsToldWithWhereItWillBeKept) {
     EXPECT_EQ(Read(folder.Path() / "Vantrel.xml.bad"), "<ShortCutList><ShortCut Name='A'/>");
 }
 
+// The folder's name holds characters that no ANSI code page has (Thai), which the system's 8-bit
+// calls give as '?': the file the load altered is kept aside all the same, and the saves go through.
+TEST_F(CatalogueFileTest, AFileInAFolderTheCodePageCannotNameIsKeptAsideAndSaved) {
+    const fs::path thai = folder.Path() / L"\u0E01\u0E02";
+    const InFolder moved(thai);
+    // Both names become "?": the second entry is lost to the load, and the file must be kept.
+    const std::string original = std::string(kDeclaration) +
+                                 "<ShortCutList><ShortCut Path=\"C:\\1.exe\" Name=\"\xE0\xB8\x81\"/>"
+                                 "<ShortCut Path=\"C:\\2.exe\" Name=\"\xE0\xB8\x82\"/></ShortCutList>";
+    Write(thai / "Vantrel.xml", original);
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    EXPECT_NE(catalogue.CfgKeepingNotice().find("could not be read as it stands"), std::string::npos);
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("New", {}, "C:\\n.exe")));
+    EXPECT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_EQ(Read(thai / "Vantrel.xml.orig"), original);
+    EXPECT_NE(Read(thai / "Vantrel.xml").find("Name=\"New\""), std::string::npos);
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Newer", {}, "C:\\n.exe")));
+    EXPECT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_NE(Read(thai / "Vantrel.xml").find("Name=\"Newer\""), std::string::npos);
+}
+
 TEST_F(CatalogueFileTest, ASaveGoesToTheCurrentDirectoryOfThatMoment) {
     ASSERT_TRUE(catalogue.SaveShortCutList());
     const fs::path elsewhere = folder.Path() / "elsewhere";
