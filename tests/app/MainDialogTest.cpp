@@ -73,6 +73,25 @@ TEST(MainDialog, AddWritesTheFileAndItsHotKeyLaunchesFromAnotherWindow) {
     EXPECT_EQ(workspace.Launches().front(), (Launch{FolderOf(workspace.Recorder()), "-v \"two words\""}));
 }
 
+// Under Wine each launch of the recorder shows its console window a moment: it takes the X input
+// focus and leaves it on no window as it closes. The combination must work again all the same.
+TEST(MainDialog, TheSameHotKeyLaunchesAgainAfterItsProgramHasRun) {
+    Workspace workspace;
+    workspace.WriteCatalogue({ShortCutElement("Rec", Path(workspace.Recorder()), "again", "3|74")});
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    gui::RecordingWindow other({});
+    ASSERT_TRUE(gui::Activate(other.Handle()));
+    // The user presses the combination, the program opens and ends, and the user presses it again
+    // wherever the keyboard is now.
+    for (std::size_t count = 1; count <= 3; ++count) {
+        SCOPED_TRACE(count);
+        gui::PressCombination({VK_CONTROL, VK_MENU}, 'J');
+        ASSERT_TRUE(workspace.WaitForLaunches(count));
+    }
+    EXPECT_EQ(workspace.Launches(), std::vector<Launch>(3, Launch{FolderOf(workspace.Recorder()), "again"}));
+}
+
 TEST(MainDialog, AddWithoutNameOrPathShowsItsMessageAndAddsNothing) {
     const struct {
         std::wstring name;

@@ -100,12 +100,28 @@ const char* XModifierName(WORD vk) {
     }
 }
 
+// The exit status of the Linux side's press when no program's window has the X input focus.
+constexpr int kNoXFocus = 100;
+
 // Presses the modifier on the X side and waits until Wine has taken it in from the window that has
-// the X input focus.
-void PressOnX(WORD vk, const char* name) {
-    if (RunOnLinux(std::string(XDOTOOL " keydown ") + name, kXKeyBound)) {
+// the X input focus; false when no program's window has that focus, and the key was not pressed.
+// The X server hands keys to the window with its input focus, and gives that focus to the root window
+// when the focused window goes away (a launched console program's window that closed): there a key
+// reaches none of Wine's windows, and no hot key. A Windows keyboard's keys reach the system whatever
+// has the focus, as SendInput's do.
+bool PressOnX(WORD vk, const char* name) {
+    const std::string focusOnAProgram = XDOTOOL " getwindowfocus -f getwindowpid >/dev/null 2>&1";
+    const std::string press = XDOTOOL " keydown " + std::string(name);
+    const auto status = RunOnLinux("if " + focusOnAProgram + "; then " + press + "; else exit " +
+                                       std::to_string(kNoXFocus) + "; fi",
+                                   kXKeyBound);
+    if (status == kNoXFocus) {
+        return false;
+    }
+    if (status) {
         WaitUntil([&] { return (GetAsyncKeyState(vk) & 0x8000) != 0; }, kXKeyBound);
     }
+    return true;
 }
 
 // Releases the modifier on both sides. A key that closes a window (Alt+O on a dialog's button) can
@@ -381,7 +397,11 @@ bool Activate(HWND window) {
 
 void KeyDown(WORD vk) {
     if (const char* name = XModifierName(vk)) {
-        PressOnX(vk, name);
+        if (!PressOnX(vk, name)) {
+            // No report can release the key in the meantime: one comes only when a window of Wine's
+            // gets the X focus or the pointer, and then the key has done its work.
+            SendKey(vk, false);
+        }
     } else {
         SendKey(vk, false);
     }

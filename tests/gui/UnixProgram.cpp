@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 
 namespace gui {
 
@@ -29,7 +30,7 @@ std::string UnixFileName(const std::filesystem::path& path) {
     return unixName;
 }
 
-bool RunOnLinux(const std::string& command, Timeout timeout) {
+std::optional<int> RunOnLinux(const std::string& command, Timeout timeout) {
     // The end is told in the Linux side's temporary folder, not in the prefix's: the programs under
     // test read the prefix's folders (the folder browser walks them by their access times, which a
     // folder made and removed beside it moves).
@@ -38,21 +39,27 @@ bool RunOnLinux(const std::string& command, Timeout timeout) {
                              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
                              "-" + std::to_string(++counter);
     const std::filesystem::path ended = std::filesystem::path(L"Z:\\tmp") / name;
-    const std::string script = command + "; : > '/tmp/" + name + "'";
+    // Written whole, then named: the test may look at any moment.
+    const std::string script = "(" + command + "); echo $? > '/tmp/" + name + ".part' && mv '/tmp/" + name +
+                               ".part' '/tmp/" + name + "'";
     std::wstring line = L"\"Z:/bin/sh\" -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info)) {
-        return false;
+        return std::nullopt;
     }
     const Orvo::ScopedHandle thread(info.hThread);
     const Orvo::ScopedHandle process(info.hProcess);
     std::error_code ec;
-    const bool done = WaitUntil([&] { return std::filesystem::exists(ended, ec); }, timeout);
+    if (!WaitUntil([&] { return std::filesystem::exists(ended, ec); }, timeout)) {
+        return std::nullopt;
+    }
+    int status = -1;
+    std::ifstream(ended) >> status;
     std::filesystem::remove(ended, ec);
-    return done;
+    return status;
 }
 
 } // namespace gui

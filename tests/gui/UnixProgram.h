@@ -6,6 +6,7 @@
 #include "Driver.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace gui {
@@ -13,9 +14,10 @@ namespace gui {
 // Wine's Unix name of a Windows path; empty when it has none.
 std::string UnixFileName(const std::filesystem::path& path);
 
-// Runs the shell command on the Linux side and waits until it has ended; false when it did not start
-// or did not end within the timeout. A Unix program started from Wine has no process Windows can wait
-// on: the command tells its end by a file it writes in the Linux side's /tmp.
-bool RunOnLinux(const std::string& command, Timeout timeout);
+// Runs the shell command on the Linux side, waits until it has ended and gives its exit status; none
+// when it did not start or did not end within the timeout. A Unix program started from Wine has no
+// process Windows can wait on: the command tells its end, and its status, by a file it writes in the
+// Linux side's /tmp.
+std::optional<int> RunOnLinux(const std::string& command, Timeout timeout);
 
 } // namespace gui
