@@ -319,6 +319,7 @@ int main(int argc, char** argv) {
         {"stack-overflow",
          [] {
              StartLogging();
+             Announce(GetCurrentThreadId());
              return Overflow();
          }},
         {"pure-virtual",

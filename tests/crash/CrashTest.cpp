@@ -3,6 +3,7 @@
 // below the current folder, the process ending by itself, and the exit code the system gives it.
 
 #include "Driver.h"
+#include "MiniDumpFile.h"
 #include "orvo/ScopedOwners.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +221,12 @@ void ExpectDumpsAndRecords(const HelperRun& run, std::size_t count,
     EXPECT_EQ(dumps.size(), count);
     EXPECT_TRUE(run.FilesNotNamedByTheRule().empty());
     for (const Dump& dump : dumps) {
-        EXPECT_GT(fs::file_size(dump.path), 0u) << dump.path;
+        // A debugger can read it: the exception it was written for, on a thread the dump holds.
+        const auto facts = crash_test::ReadMiniDump(dump.path);
+        EXPECT_TRUE(facts.has_value()) << dump.path;
+        if (facts) {
+            EXPECT_TRUE(facts->threads.contains(facts->exceptionThread)) << dump.path;
+        }
         EXPECT_GE(dump.second + 1, run.Started()) << dump.path;
         EXPECT_LE(dump.second, run.Ended() + 1) << dump.path;
     }
@@ -255,9 +261,17 @@ TEST_P(CrashMode, LeavesADumpAndItsRecordsAndEndsWithTheExceptionCode) {
     EXPECT_EQ(*run.ExitCode(), c.exitCode) << std::hex << *run.ExitCode();
     ExpectDumpsAndRecords(run, 1, {c.logText});
     const auto dumps = run.Dumps();
-    if (c.dumpNamesTheFaultingThread && !dumps.empty()) {
+    if (dumps.empty()) {
+        return;
+    }
+    if (c.dumpNamesTheFaultingThread) {
         EXPECT_EQ(dumps.front().threadId, run.AnnouncedThread());
     }
+    // Whichever thread wrote it, the dump names the faulting thread and its exception.
+    const auto facts = crash_test::ReadMiniDump(dumps.front().path);
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->exceptionCode, c.exitCode) << std::hex << facts->exceptionCode;
+    EXPECT_EQ(std::optional<DWORD>(facts->exceptionThread), run.AnnouncedThread());
 }
 
 // A record holds 8191 characters: the text of a long message is cut, first to the 8192-byte buffer
