@@ -48,6 +48,7 @@ ui::MessageMap CVantrelDlg::GetMessageMap() const {
         ui::OnMessage<&CVantrelDlg::OnClose>(WM_CLOSE),
         ui::OnMessage<&CVantrelDlg::OnTrayNotify>(kTrayNotifyMessage),
         ui::OnMessage<&CVantrelDlg::OnDestroy>(WM_DESTROY),
+        ui::OnMessage<&CVantrelDlg::OnEndSession>(WM_ENDSESSION),
         ui::OnCommand<&CVantrelDlg::OnLbnDblclkList>(LBN_DBLCLK, IDC_LIST_PARAMETER),
         ui::OnMessage<&CVantrelDlg::OnHotKeyMessage>(WM_HOTKEY),
         ui::OnCommand<&CVantrelDlg::OnBnClickedEdit>(BN_CLICKED, IDC_BUTTON_EDIT),

@@ -55,6 +55,8 @@ private:
     void OnBnClickedRemove();
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+    // The session ends: the system ends the process once this has answered.
+    LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void OnHotKeyMessage(WPARAM nHotKeyId, UINT nKey1, UINT nKey2) {
         OnHotKey(static_cast<UINT>(nHotKeyId), nKey1, nKey2);
     }

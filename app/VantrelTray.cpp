@@ -2,6 +2,7 @@
 // tray menu.
 #include "TrayIcon.h"
 #include "VantrelDlg.h"
+#include "orvo/LogManager.h"
 #include "res/Resource.h"
 
 #include <shellapi.h>
@@ -14,6 +15,9 @@ UINT TaskbarCreatedMessage() {
 }
 
 namespace {
+
+// How long the end of the session waits for the log; the system gives a program a few seconds.
+constexpr DWORD kEndSessionLogMilliseconds = 2000;
 
 // The record's size is the platform's own: 64-bit builds have a larger one than 32-bit ones.
 NOTIFYICONDATAA TrayIconData(HWND window) {
@@ -106,5 +110,13 @@ LRESULT CVantrelDlg::OnDestroy(WPARAM, LPARAM) {
         RemoveTrayIcon();
     }
     UnregisterAllHotKeys();
+    return 0;
+}
+
+LRESULT CVantrelDlg::OnEndSession(WPARAM ending, LPARAM) {
+    // The process is ended without the exit that would write what the log still holds.
+    if (ending) {
+        Orvo::LogManager::WaitForQueuedRecords(kEndSessionLogMilliseconds);
+    }
     return 0;
 }

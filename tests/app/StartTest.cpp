@@ -1,5 +1,6 @@
 // One copy per user: a second start hands over to the first; every way the program ends gives its
 // hot keys back; and a long list is drawn before its hot keys are registered.
+#include "ErrorLog.h"
 #include "RecordingWindow.h"
 #include "TrayArea.h"
 #include "VantrelUnderTest.h"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,6 +185,83 @@ TEST(Start, TrayExitFreesTheCombinations) {
     gui::PressKey('E');
     EXPECT_TRUE(vantrel.Ended());
     EXPECT_TRUE(CombinationsFree());
+}
+
+// The program's log writer: the thread besides the user-interface one that starts in the program's
+// own image (the system's threads start in its libraries).
+DWORD LogWriterThread(const gui::Process& process) {
+    HMODULE image = nullptr;
+    DWORD needed = 0;
+    MODULEINFO info{};
+    if (!K32EnumProcessModules(process.Handle(), &image, sizeof image, &needed) ||
+        !K32GetModuleInformation(process.Handle(), image, &info, sizeof info)) {
+        return 0;
+    }
+    using QueryThread = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    constexpr int kStartAddress = 9; // ThreadQuerySetWin32StartAddress
+    const auto query = reinterpret_cast<QueryThread>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    const auto begin = reinterpret_cast<ULONG_PTR>(info.lpBaseOfDll);
+    const Orvo::ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+         more = Thread32Next(snapshot.Get(), &entry)) {
+        if (entry.th32OwnerProcessID != process.Id() || entry.th32ThreadID == process.ThreadId()) {
+            continue;
+        }
+        const Orvo::ScopedHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID));
+        ULONG_PTR start = 0;
+        if (thread && query(thread.Get(), kStartAddress, &start, sizeof start, nullptr) == 0 &&
+            start >= begin && start < begin + info.SizeOfImage) {
+            return entry.th32ThreadID;
+        }
+    }
+    return 0;
+}
+
+// When the session ends, the system ends the program once its window has answered WM_ENDSESSION,
+// without the exit that writes what the log still holds; Wine sends the message but leaves the
+// program running, so the test ends it there. The log writer is held meanwhile, as a busy disk
+// would hold it: every record the program wrote before must be in its file all the same.
+TEST(Start, RecordsQueuedWhenTheSessionEndsAreWrittenBeforeTheProgramIsEnded) {
+    constexpr int kRecords = 40;
+    const std::string kRecord = "CVantrelDlg::OnLbnDblclkListParameter() Critical Error. ShotcutName[ ]";
+    Workspace workspace;
+    const gui::ErrorLog startLog(workspace.Folder(), L"Vantrel");
+    Vantrel vantrel(workspace);
+    ASSERT_TRUE(vantrel.Started());
+    // The first record, about the missing list, started the log.
+    ASSERT_TRUE(startLog.WaitForRecord("CVantrelDlg::LoadShortCutList Load Failed CFG. Vantrel.xml"));
+    const DWORD writerId = LogWriterThread(vantrel.Process());
+    ASSERT_NE(writerId, 0u);
+    const Orvo::ScopedHandle writer(OpenThread(THREAD_SUSPEND_RESUME, FALSE, writerId));
+    ASSERT_TRUE(writer);
+    const gui::ErrorLog log(workspace.Folder(), L"Vantrel");
+
+    ASSERT_NE(SuspendThread(writer.Get()), static_cast<DWORD>(-1));
+    // A launch of the entry shown, with none shown, writes one record each time.
+    for (int i = 0; i < kRecords; ++i) {
+        SendMessageW(vantrel.Main(), WM_COMMAND, MAKEWPARAM(kList, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(vantrel.Control(kList)));
+    }
+    // The writer goes on a while after the message has been sent: a program that does not wait for
+    // it has answered by then.
+    std::thread release([&] {
+        std::this_thread::sleep_for(500ms);
+        ResumeThread(writer.Get());
+    });
+    DWORD_PTR answer = 0;
+    const auto queried = SendMessageTimeoutW(vantrel.Main(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                             SMTO_NORMAL, 5000, &answer);
+    EXPECT_TRUE(queried != 0 && answer != 0) << "the program refused the end of the session";
+    SendMessageTimeoutW(vantrel.Main(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer);
+    TerminateProcess(vantrel.Process().Handle(), 0);
+    release.join();
+    ASSERT_TRUE(vantrel.Ended());
+
+    EXPECT_EQ(log.Count(kRecord), static_cast<std::size_t>(kRecords))
+        << testing::PrintToString(log.Records());
 }
 
 // Long enough that registering every hot key takes a while: each entry on a combination of its

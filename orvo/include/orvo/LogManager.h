@@ -45,8 +45,9 @@ public:
     // The manager, created on the first call; null once it has been destroyed at exit.
     static LogManager* Instance();
 
-    // Gives the writer at most timeout milliseconds to write what is queued. For the crash path: it
-    // creates no manager and reaches no writer that is not whole.
+    // Gives the writer at most timeout milliseconds to write what is queued. For a process that is
+    // about to end without its exit (a crash, the end of the session): it creates no manager and
+    // reaches no writer that is not whole.
     static void WaitForQueuedRecords(DWORD timeout);
 
     bool WriteFlag(unsigned level);
