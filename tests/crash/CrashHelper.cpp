@@ -278,6 +278,22 @@ int OverflowTwice() {
     return 0;
 }
 
+// A thread of no guard runs out of stack: the process ends with the overflow's dump, written by a
+// thread of its own.
+int OverflowOnAnotherThread() {
+    StartLogging();
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void*) -> DWORD {
+            Announce(GetCurrentThreadId());
+            return static_cast<DWORD>(Overflow());
+        },
+        nullptr, 0, nullptr);
+    // The crash path ends the process; until then this thread waits.
+    WaitForSingleObject(thread, INFINITE);
+    return kNotCaught;
+}
+
 // Two threads of no guard fail at once: the process ends only after both dumps are written.
 int TwoThreadsFail() {
     StartLogging();
@@ -316,6 +332,7 @@ int main(int argc, char** argv) {
              StartLogging();
              return RaiseChosen(argc, argv);
          }},
+        {"thread-stack-overflow", OverflowOnAnotherThread},
         {"stack-overflow",
          [] {
              StartLogging();

@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CrashCase{"AccessViolation", L"access-violation", kAccessViolation, kTwoParameters, true},
         CrashCase{"StackOverflow", L"stack-overflow", kStackOverflow, kTwoParameters, false},
+        CrashCase{"StackOverflowOnAnotherThread", L"thread-stack-overflow", kStackOverflow, kTwoParameters,
+                  false},
         CrashCase{"PureVirtualCall", L"pure-virtual", kWithInfo,
                   "EXCEPTION_WITH_INFO : msg[PurecallHandler] arg1[0] arg2[0]", true},
         // Wine's msvcrt returns an error code for the bad parameter instead of calling the handler: the
