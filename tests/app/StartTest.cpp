@@ -82,6 +82,31 @@ TEST(Start, SecondStartBringsTheFirstBackFromTheTray) {
     EXPECT_TRUE(gui::WaitUntil([] { return !TrayIconShown(); }));
 }
 
+// Minimised without the system menu (Win+M, "Show desktop", another program), the window stays on
+// the task bar rather than in the tray: a second start shows it again in its place.
+TEST(Start, SecondStartRestoresAFirstCopyMinimisedTheOrdinaryWay) {
+    for (const int command : {SW_MINIMIZE, SW_SHOWMINNOACTIVE}) {
+        SCOPED_TRACE(command);
+        Workspace workspace;
+        Vantrel first(workspace);
+        ASSERT_TRUE(first.Started());
+        ShowWindowAsync(first.Main(), command);
+        ASSERT_TRUE(gui::WaitUntil([&] { return IsIconic(first.Main()) != FALSE; }));
+        gui::RecordingWindow other({});
+        ASSERT_TRUE(gui::Activate(other.Handle()));
+
+        gui::Process second(VANTREL_EXE, L"", workspace.Folder());
+        ASSERT_TRUE(second.Started());
+        const auto exitCode = second.WaitForExit();
+        ASSERT_TRUE(exitCode.has_value());
+        EXPECT_EQ(*exitCode, 0u);
+        EXPECT_TRUE(gui::WaitUntil([&] { return IsIconic(first.Main()) == FALSE; }));
+        EXPECT_TRUE(first.Visible());
+        EXPECT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == first.Main(); }));
+        EXPECT_FALSE(TrayIconShown());
+    }
+}
+
 // A dialog open over the first copy (the editor, the quit question) disables its main window: a
 // second start must bring back the dialog the user was in, with the keyboard, not the window that
 // can take no key.
