@@ -10,6 +10,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Orvo {
 
@@ -23,13 +24,61 @@ std::wstring CurrentDirectoryAsHeld() {
     return directory;
 }
 
+// The text in the ANSI code page, or nothing when the code page lacks one of its characters: the
+// 8-bit form would hold '?' there, a name that is no file.
+std::optional<std::string> ExactAnsi(const std::wstring& wide) {
+    if (wide.empty()) {
+        return std::string();
+    }
+    const int length = static_cast<int>(wide.size());
+    BOOL lost = FALSE;
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, text.data(), size, nullptr,
+                        nullptr);
+    return text;
+}
+
+// A path the ANSI code page cannot name, by the short names the file system keeps beside the long
+// ones, which are ASCII; nothing when it keeps none.
+std::optional<std::string> ShortAnsiPath(const std::wstring& path) {
+    wchar_t buffer[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return std::nullopt;
+    }
+    return ExactAnsi(std::wstring(buffer, length));
+}
+
 } // namespace
 
 std::string Directory::GetModulePath() {
     char buffer[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
     // A path that does not fit comes back cut, and older systems leave it unterminated then.
-    return std::string(buffer, std::min<DWORD>(length, MAX_PATH - 1));
+    const std::string ansi(buffer, std::min<DWORD>(length, MAX_PATH - 1));
+    wchar_t wide[MAX_PATH] = {};
+    const DWORD wideLength = GetModuleFileNameW(nullptr, wide, MAX_PATH);
+    if (wideLength == 0 || wideLength >= MAX_PATH) {
+        return ansi;
+    }
+    const std::wstring path(wide, wideLength);
+    const std::size_t slash = path.rfind(L'\\');
+    if (ExactAnsi(path) || slash == std::wstring::npos) {
+        return ansi;
+    }
+    // The folder by its short names, so that the dump beside the program can be written; the file's
+    // own name stays as it is where the code page holds it, for it names the log files and dumps.
+    const auto folder = ShortAnsiPath(path.substr(0, slash));
+    const auto name = ExactAnsi(path.substr(slash + 1));
+    if (folder && name) {
+        return *folder + "\\" + *name;
+    }
+    return ShortAnsiPath(path).value_or(ansi);
 }
 
 std::string Directory::GetModuleDir() {
@@ -39,7 +88,14 @@ std::string Directory::GetModuleDir() {
 std::string Directory::GetCurrentDir() {
     char buffer[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, buffer);
-    return buffer;
+    // The log directory is made by walking this path: one the code page cannot name is walked by its
+    // short names.
+    wchar_t wide[MAX_PATH] = {};
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, wide);
+    if (length == 0 || length >= MAX_PATH || ExactAnsi(std::wstring(wide, length))) {
+        return buffer;
+    }
+    return ShortAnsiPath(std::wstring(wide, length)).value_or(buffer);
 }
 
 const std::string& Directory::LogDirectorySetting() {

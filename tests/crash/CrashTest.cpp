@@ -84,6 +84,8 @@ struct Setting {
     fs::path besideSource;
     std::string besideText;
     std::wstring programName = L"crash_helper.exe";
+    // The name of a folder of its own to run in, when not empty.
+    std::wstring folderName;
 };
 
 Setting FolderOfLength(std::size_t length) {
@@ -114,6 +116,10 @@ public:
         : directory(folder.Path()) {
         if (setting.folderLength > directory.native().size() + 1) {
             directory /= std::wstring(setting.folderLength - directory.native().size() - 1, L'd');
+            fs::create_directory(directory);
+        }
+        if (!setting.folderName.empty()) {
+            directory /= setting.folderName;
             fs::create_directory(directory);
         }
         if (!setting.besideSource.empty()) {
@@ -335,6 +341,19 @@ TEST(LongDumpPath, IsReportedWithTheSystemsMessage) {
     const std::string start = "DumpFile '" + run.Directory().string() + "\\crash_helper.exe_";
     EXPECT_EQ(errors.front().rfind(start, 0), 0u) << errors.front();
     EXPECT_NE(errors.front().find(".dmp' Create Failed (Error "), std::string::npos) << errors.front();
+}
+
+// A folder whose name the ANSI code page cannot hold (Korean under 1252), where the program's 8-bit
+// paths would name '?': the dump is still written beside the program and the log in its folder.
+TEST(FolderOutsideTheCodePage, KeepsTheDumpBesideTheProgramAndTheLogBelowTheWorkingFolder) {
+    ASSERT_EQ(GetACP(), 1252u) << "the folder's name must be one the code page cannot hold";
+    Setting setting;
+    setting.folderName = L"\uD55C\uAE00";
+    const HelperRun run(L"access-violation", setting);
+    ASSERT_TRUE(run.ExitCode().has_value());
+    EXPECT_EQ(*run.ExitCode(), kAccessViolation);
+    ExpectDumpsAndRecords(run, 1, {kTwoParameters});
+    EXPECT_EQ(Count(run.Records("info"), "crash_helper started"), 1u);
 }
 
 // The library beside the program comes first: one without the function is used, and reported as too

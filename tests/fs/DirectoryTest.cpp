@@ -166,14 +166,27 @@ TEST_F(DirectoryTest, CreatesMissingLevelsAndAlwaysRestoresTheCurrentDirectory) 
 }
 
 // A folder whose name holds characters that no ANSI code page has (Thai): its 8-bit path, with '?'
-// in their place, cannot be entered, so the log directory cannot be made there. The process must stay
-// in that folder all the same, where the catalogue file is read and written.
+// in their place, cannot be entered again. A walk that fails there must leave the process in that
+// folder all the same, where the catalogue file is read and written.
 TEST_F(DirectoryTest, AWalkThatFailsInAFolderTheCodePageCannotNameLeavesTheProcessThere) {
     const fs::path thai = home.Path() / L"\u0E01\u0E02";
     fs::create_directory(thai);
+    // The walk reaches the folder by its short names; a file in the way of its last level fails it.
+    std::ofstream(thai / "Log") << "a file";
     fs::current_path(thai);
     EXPECT_FALSE(Directory::CreateDirectoryTree("\\"));
     EXPECT_EQ(fs::current_path(), thai);
+}
+
+// The same folder by its short names: the log directory is made there.
+TEST_F(DirectoryTest, MakesTheLogFolderInAFolderTheCodePageCannotName) {
+    const fs::path thai = home.Path() / L"\u0E01\u0E02";
+    fs::create_directory(thai);
+    fs::current_path(thai);
+    EXPECT_TRUE(Directory::CreateDirectoryTree("\\"));
+    EXPECT_TRUE(fs::is_directory(thai / "Log"));
+    EXPECT_EQ(fs::current_path(), thai);
+    EXPECT_TRUE(ErrorTexts().empty());
 }
 
 TEST_F(DirectoryTest, CreatesTheWholeTreeOfASetting) {
