@@ -2,6 +2,7 @@
 
 #include "orvo/Directory.h"
 
+#include "Conversion.h"
 #include "EntryAttributes.h"
 #include "orvo/Log.h"
 
@@ -30,16 +31,15 @@ std::optional<std::string> ExactAnsi(const std::wstring& wide) {
     if (wide.empty()) {
         return std::string();
     }
+    const auto* units = reinterpret_cast<const char16_t*>(wide.data());
     const int length = static_cast<int>(wide.size());
-    BOOL lost = FALSE;
-    const int size =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &lost);
-    if (size <= 0 || lost) {
+    bool inexact = false;
+    const int size = Text::FromUtf16(0, units, length, nullptr, 0, nullptr, &inexact);
+    if (size <= 0 || inexact) {
         return std::nullopt;
     }
     std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, text.data(), size, nullptr,
-                        nullptr);
+    Text::FromUtf16(0, units, length, text.data(), size);
     return text;
 }
 
