@@ -102,26 +102,46 @@ const char* XModifierName(WORD vk) {
 
 // The exit status of the Linux side's press when no program's window has the X input focus.
 constexpr int kNoXFocus = 100;
+// How long Wine may take in a key before the driver asks the X server whether the window the key
+// went to still has the X focus. Only a pace for those questions: the answer decides.
+constexpr Timeout kAskXFocusAfter = 200ms;
+
+// A shell condition: a program's window (one with a process id, not the root window) has the X
+// input focus.
+std::string XFocusOnAProgram() {
+    return XDOTOOL " getwindowfocus -f getwindowpid >/dev/null 2>&1";
+}
+
+bool IsDown(WORD vk) {
+    return (GetAsyncKeyState(vk) & 0x8000) != 0;
+}
 
 // Presses the modifier on the X side and waits until Wine has taken it in from the window that has
-// the X input focus; false when no program's window has that focus, and the key was not pressed.
-// The X server hands keys to the window with its input focus, and gives that focus to the root window
-// when the focused window goes away (a launched console program's window that closed): there a key
-// reaches none of Wine's windows, and no hot key. A Windows keyboard's keys reach the system whatever
-// has the focus, as SendInput's do.
+// the X input focus; false when the key has not reached Wine that way, and is to be sent through
+// SendInput too. The X server hands keys to the window with its input focus, and gives that focus to
+// the root window when the focused window goes away (a launched console program's window that
+// closes): there a key reaches none of Wine's windows, and no hot key, and so does a key handed to the
+// window as it goes. A Windows keyboard's keys reach the system whatever has the focus, as SendInput's
+// do. The key is held on the X side all the same, so that a report, when a window of Wine's gets the
+// X focus later (that console window, shown late), finds it held.
 bool PressOnX(WORD vk, const char* name) {
-    const std::string focusOnAProgram = XDOTOOL " getwindowfocus -f getwindowpid >/dev/null 2>&1";
-    const std::string press = XDOTOOL " keydown " + std::string(name);
-    const auto status = RunOnLinux("if " + focusOnAProgram + "; then " + press + "; else exit " +
-                                       std::to_string(kNoXFocus) + "; fi",
+    const auto status = RunOnLinux(XDOTOOL " keydown " + std::string(name) + " && if " + XFocusOnAProgram() +
+                                       "; then :; else exit " + std::to_string(kNoXFocus) + "; fi",
                                    kXKeyBound);
     if (status == kNoXFocus) {
         return false;
     }
-    if (status) {
-        WaitUntil([&] { return (GetAsyncKeyState(vk) & 0x8000) != 0; }, kXKeyBound);
+    if (!status) {
+        return true;
     }
-    return true;
+    const auto pressed = std::chrono::steady_clock::now();
+    WaitUntil(
+        [&] {
+            return IsDown(vk) || (std::chrono::steady_clock::now() - pressed >= kAskXFocusAfter &&
+                                  RunOnLinux(XFocusOnAProgram(), kXKeyBound) != 0);
+        },
+        kXKeyBound);
+    return IsDown(vk);
 }
 
 // Releases the modifier on both sides. A key that closes a window (Alt+O on a dialog's button) can
@@ -398,8 +418,6 @@ bool Activate(HWND window) {
 void KeyDown(WORD vk) {
     if (const char* name = XModifierName(vk)) {
         if (!PressOnX(vk, name)) {
-            // No report can release the key in the meantime: one comes only when a window of Wine's
-            // gets the X focus or the pointer, and then the key has done its work.
             SendKey(vk, false);
         }
     } else {
