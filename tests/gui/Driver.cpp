@@ -4,6 +4,7 @@
 #include "ScreenPixels.h"
 #include "UnixProgram.h"
 
+#include <cstdint>
 #include <thread>
 
 namespace gui {
@@ -20,9 +21,9 @@ constexpr Timeout kPollInterval = 20ms;
 // programs under test take a lone modifier for nothing.
 constexpr WORD kKeyboardReportProbe = VK_RCONTROL;
 // How long the report may take when one is due; past it, the move is taken as one that brought none.
-// A window that is the foreground already may still have the report of its own activation to come,
-// or none: it gets the same bound, since in a full parallel run a report came after a shorter one
-// (500 ms) had passed and released the Ctrl of the key the test pressed next.
+// A window that is the foreground already, without the X focus, may still have the report of its
+// own activation to come, or none: it gets the same bound, since in a full parallel run a report came
+// after a shorter one (500 ms) had passed and released the Ctrl of the key the test pressed next.
 constexpr Timeout kKeyboardReportBound = 2s;
 // After a report, how long no further one must come for the change to be taken as settled.
 constexpr Timeout kNoFurtherReport = 100ms;
@@ -383,6 +384,31 @@ std::vector<std::wstring> ListBoxItems(HWND listBox) {
     return items;
 }
 
+namespace {
+
+// Whether the window is the foreground and its thread has handled its activation: the activation
+// first gives the focus to the window itself and a dialog then hands it to its control, so a message
+// the thread answers after that shows the handing over is done.
+bool HasTheKeyboard(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    DWORD_PTR answer = 0;
+    return GetForegroundWindow() == window &&
+           SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer) &&
+           GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndActive == window &&
+           (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+}
+
+// Whether the X input focus is on the X window Wine shows the window in (Wine names it in a property
+// of the window).
+bool HoldsTheXFocus(HWND window) {
+    const auto xWindow = reinterpret_cast<std::uintptr_t>(GetPropW(window, L"__wine_x11_whole_window"));
+    return xWindow != 0 &&
+           RunOnLinux(XDOTOOL " getwindowfocus -f | grep -qx " + std::to_string(xWindow), kXKeyBound) == 0;
+}
+
+} // namespace
+
 bool Activate(HWND window) {
     // GetAsyncKeyState also tells a key pressed since the previous query, by anyone on the desktop:
     // the presses of earlier input, this test's or an earlier test's, are queried away here, so that
@@ -390,24 +416,17 @@ bool Activate(HWND window) {
     for (int vk = 1; vk < 256; ++vk) {
         GetAsyncKeyState(vk);
     }
+    // A window that has the keyboard on both sides already moves nothing: the X server sends no
+    // report. One of its own activation may still be on its way, and releases nothing the test holds
+    // then: the modifiers are held on the X side, since the X focus is on a window of Wine's.
+    if (HasTheKeyboard(window) && HoldsTheXFocus(window)) {
+        return true;
+    }
+    // Foreground alone is not enough: keys go to the thread's focus, which the window's own thread
+    // sets once it has handled its activation.
     const auto activate = [&] {
         SetForegroundWindow(window);
-        // Foreground alone is not enough: keys go to the thread's focus, which the window's own
-        // thread sets once it has handled its activation. The activation first gives the focus to
-        // the window itself and a dialog then hands it to its control: a message the thread
-        // answers after that shows the handing over is done.
-        return WaitUntil(
-            [&] {
-                GUITHREADINFO info{};
-                info.cbSize = sizeof info;
-                DWORD_PTR answer = 0;
-                return GetForegroundWindow() == window &&
-                       SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer) &&
-                       GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
-                       info.hwndActive == window &&
-                       (info.hwndFocus == window || IsChild(window, info.hwndFocus));
-            },
-            5s);
+        return WaitUntil([&] { return HasTheKeyboard(window); }, 5s);
     };
     // Wine moves the X input focus along, which brings a keyboard report.
     bool active = false;
