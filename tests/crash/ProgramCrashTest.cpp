@@ -7,6 +7,10 @@
 #include "MiniDumpFile.h"
 
 #include <gtest/gtest.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <utility>
 
 #include <filesystem>
 #include <fstream>
@@ -82,24 +86,64 @@ DWORD FaultOnANewThread(HANDLE process, HWND) {
     return thread ? threadId : 0;
 }
 
+// Where the process's thread is when it waits for its next message: in the system call of
+// NtUserGetMessage, whose stub is short. Found by the stub's offset in this process's own copy.
+std::pair<DWORD64, DWORD64> WaitForMessageStub(HANDLE process) {
+    const HMODULE own = GetModuleHandleW(L"win32u.dll");
+    const auto stub = own != nullptr ? reinterpret_cast<DWORD64>(GetProcAddress(own, "NtUserGetMessage")) : 0;
+    HMODULE modules[512];
+    DWORD needed = 0;
+    if (stub == 0 || !K32EnumProcessModules(process, modules, sizeof modules, &needed)) {
+        return {0, 0};
+    }
+    for (DWORD i = 0; i < std::min<DWORD>(needed / sizeof(HMODULE), 512); ++i) {
+        wchar_t name[MAX_PATH] = {};
+        MODULEINFO info{};
+        if (K32GetModuleBaseNameW(process, modules[i], name, MAX_PATH) &&
+            _wcsicmp(name, L"win32u.dll") == 0 &&
+            K32GetModuleInformation(process, modules[i], &info, sizeof info)) {
+            const DWORD64 at =
+                reinterpret_cast<DWORD64>(info.lpBaseOfDll) + (stub - reinterpret_cast<DWORD64>(own));
+            return {at, at + 0x20};
+        }
+    }
+    return {0, 0};
+}
+
 // The user-interface thread, made to call address 0 once it comes back from waiting for a message.
+// Only there: stopped in another system call, one that may be calling back into the thread, a
+// changed return takes the thread somewhere it never comes back from, and the process hangs.
 DWORD FaultOnTheUserInterfaceThread(HANDLE process, HWND main) {
     const DWORD threadId = GetWindowThreadProcessId(main, nullptr);
     const Orvo::ScopedHandle thread(OpenThread(THREAD_ALL_ACCESS, FALSE, threadId));
-    if (!thread || SuspendThread(thread.Get()) == static_cast<DWORD>(-1)) {
+    const auto [waitBegin, waitEnd] = WaitForMessageStub(process);
+    if (!thread || waitBegin == 0) {
         return 0;
     }
     CONTEXT context{};
-    context.ContextFlags = CONTEXT_FULL;
-    bool diverted = GetThreadContext(thread.Get(), &context) != FALSE;
-    if (diverted) {
-        // As a call would: the return address on the stack, then the jump.
-        context.Rsp -= sizeof context.Rip;
-        diverted = WriteProcessMemory(process, reinterpret_cast<void*>(context.Rsp), &context.Rip,
-                                      sizeof context.Rip, nullptr) != FALSE;
-        context.Rip = 0;
-        diverted = diverted && SetThreadContext(thread.Get(), &context) != FALSE;
+    bool waiting = false;
+    for (int attempt = 0; attempt < 500 && !waiting; ++attempt) {
+        if (SuspendThread(thread.Get()) == static_cast<DWORD>(-1)) {
+            return 0;
+        }
+        context = CONTEXT{};
+        context.ContextFlags = CONTEXT_FULL;
+        waiting = GetThreadContext(thread.Get(), &context) != FALSE && context.Rip >= waitBegin &&
+                  context.Rip < waitEnd;
+        if (!waiting) {
+            ResumeThread(thread.Get());
+            Sleep(10);
+        }
     }
+    if (!waiting) {
+        return 0;
+    }
+    // As a call would: the return address on the stack, then the jump.
+    context.Rsp -= sizeof context.Rip;
+    bool diverted = WriteProcessMemory(process, reinterpret_cast<void*>(context.Rsp), &context.Rip,
+                                       sizeof context.Rip, nullptr) != FALSE;
+    context.Rip = 0;
+    diverted = diverted && SetThreadContext(thread.Get(), &context) != FALSE;
     ResumeThread(thread.Get());
     PostMessageW(main, WM_NULL, 0, 0);
     return diverted ? threadId : 0;
