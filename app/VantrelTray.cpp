@@ -76,6 +76,9 @@ void CVantrelDlg::HideToTray() {
 }
 
 void CVantrelDlg::RestoreFromTray() {
+    // A second start can come while the tray menu is open: left open, it would keep every key from
+    // the window it brings back.
+    EndMenu();
     RemoveTrayIcon();
     ShowWindow(m_hWnd, SW_SHOW);
     m_bTray = 0;

@@ -82,6 +82,33 @@ TEST(Start, SecondStartBringsTheFirstBackFromTheTray) {
     EXPECT_TRUE(gui::WaitUntil([] { return !TrayIconShown(); }));
 }
 
+// The tray menu runs a loop of its own that takes every key; brought back while it is open, the
+// window must not be left behind a menu that no longer belongs to anything on screen.
+TEST(Start, SecondStartWhileTheTrayMenuIsOpenClosesItAndTheWindowTakesTheKeys) {
+    Workspace workspace;
+    PrepareCatalogue(workspace);
+    Vantrel first(workspace);
+    ASSERT_TRUE(first.Started());
+    first.Minimise();
+    std::optional<POINT> icon;
+    ASSERT_TRUE(gui::WaitUntil([&] { return (icon = TrayIconPoint()).has_value(); }));
+    gui::Click(*icon, true);
+    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 5s));
+
+    gui::Process second(VANTREL_EXE, L"", workspace.Folder());
+    ASSERT_TRUE(second.Started());
+    EXPECT_TRUE(second.WaitForExit().has_value());
+    ASSERT_TRUE(gui::WaitUntil([&] { return first.Visible(); }));
+    EXPECT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) == nullptr; }));
+    gui::SaveScreenshot(nullptr, L"second-start-over-tray-menu.png");
+    ASSERT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == first.Main(); }));
+    // The list has the focus, as it had when the window went to the tray: Down selects its first entry.
+    gui::PressKey(VK_DOWN);
+    EXPECT_TRUE(gui::WaitUntil([&] { return first.ShownName() == L"One"; }));
+    EXPECT_EQ(first.Selection(), 0);
+    EXPECT_FALSE(TrayIconShown());
+}
+
 // Minimised without the system menu (Win+M, "Show desktop", another program), the window stays on
 // the task bar rather than in the tray: a second start shows it again in its place.
 TEST(Start, SecondStartRestoresAFirstCopyMinimisedTheOrdinaryWay) {
