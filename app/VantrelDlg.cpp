@@ -85,6 +85,11 @@ bool CVantrelDlg::UpdateData(bool saveAndValidate) {
 
 bool CVantrelDlg::PreTranslateMessage(MSG& message) {
     const bool ours = m_hWnd && (message.hwnd == m_hWnd || IsChild(m_hWnd, message.hwnd));
+    // Hidden in the tray, the window can still be the foreground one (the tray menu makes it so, and
+    // it stays so when the menu closes without a choice): keys typed then are not meant for it.
+    if (ours && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && !IsWindowVisible(m_hWnd)) {
+        return true;
+    }
     if (ours && message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) {
         OnClose();
         return true;

@@ -73,6 +73,45 @@ TEST_F(Tray, MenuExitEndsWithoutQuestionAndTakesTheIcon) {
     EXPECT_TRUE(gui::WaitUntil([] { return !TrayIconShown(); }));
 }
 
+// The menu makes the hidden window the foreground one, which it stays when the menu closes without a
+// choice: what the user types next must not act on a window that is not there to see.
+TEST_F(Tray, KeysTypedAfterTheMenuClosesWithoutAChoiceDoNothing) {
+    vantrel->Select(0);
+    ASSERT_TRUE(gui::WaitUntil([&] { return vantrel->ShownName() == L"First"; }));
+    const POINT icon = MinimiseToTray();
+    struct Case {
+        const char* wouldDo;
+        std::initializer_list<WORD> modifiers;
+        WORD key;
+    };
+    const Case cases[] = {
+        {"select the next entry", {}, VK_DOWN},    {"select an entry by its first letter", {}, 'S'},
+        {"launch the entry shown", {}, VK_RETURN}, {"ask the quit question", {VK_MENU}, VK_F4},
+        {"end the program", {}, VK_ESCAPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wouldDo);
+        const int selection = vantrel->Selection();
+        gui::Click(icon, true);
+        ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 5s));
+        gui::PressKey(VK_ESCAPE);
+        ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) == nullptr; }));
+        gui::PressCombination(c.modifiers, c.key);
+        // What the key would do shows within moments; a second is ample.
+        EXPECT_FALSE(vantrel->Ended(1s));
+        EXPECT_FALSE(vantrel->MessageBoxShown());
+        EXPECT_EQ(vantrel->Selection(), selection);
+        EXPECT_TRUE(workspace.Launches().empty());
+        EXPECT_FALSE(vantrel->Visible());
+        if (vantrel->Ended(0ms)) {
+            return;
+        }
+    }
+    gui::DoubleClick(icon);
+    ASSERT_TRUE(gui::WaitUntil([&] { return vantrel->Visible(); }));
+    EXPECT_EQ(vantrel->ShownName(), L"First");
+}
+
 TEST_F(Tray, IconComesBackWhenTheShellAnnouncesANewTaskBar) {
     MinimiseToTray();
     // A restarted shell has lost every icon; it then tells every window so.
