@@ -4,6 +4,7 @@
 // button runs over the button's frame.
 #include "TextFit.h"
 #include "Conversion.h"
+#include "Driver.h"
 #include "OpenTemplate.h"
 #include "ShortCutCatalogue.h"
 #include "orvo/HotKey.h"
@@ -53,21 +54,29 @@ TEST(TextFit, EditorTextsFitTheirControls) {
     ExpectEveryTextFits(editor.Window());
 }
 
-TEST(TextFit, HotKeyDisplayHoldsCombinationsWorkingOrHeldElsewhere) {
+// The capture takes any key but the modifiers themselves, held with any of the four modifiers: the
+// display shows the longest such combination whole, working or held by another program.
+TEST(TextFit, HotKeyDisplayHoldsEveryCombinationWorkingOrHeldElsewhere) {
     OpenTemplate main(IDD_VANTREL_DIALOG, L"Vantrel");
     ASSERT_NE(main.Window(), nullptr);
     HWND display = GetDlgItem(main.Window(), IDC_STATIC_HOTKEY_TEXT);
-    // Combinations of the kind users pick: two modifiers and a letter or a function key.
-    for (const HotKeyValue combination :
-         {HotKeyValue{MOD_CONTROL | MOD_ALT, 'N'}, HotKeyValue{MOD_CONTROL | MOD_SHIFT, VK_F12}}) {
-        const std::string working = Orvo::HotKey::ValueToString(combination);
+    constexpr UINT kEveryModifier = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
+    std::wstring widest;
+    ui_test::TextMeasure widestMeasure;
+    for (UINT key = 1; key <= 0xFE; ++key) {
+        const std::string working = Orvo::HotKey::ValueToString({kEveryModifier, key});
         for (const std::string& shown : {working, ShortCutCatalogue::MarkedAsHeldElsewhere(working)}) {
             const std::wstring text = Text::AnsiToWide(shown);
-            SetWindowTextW(display, text.c_str());
             const ui_test::TextMeasure measure = ui_test::MeasureText(display, text);
-            EXPECT_TRUE(measure.Fits()) << ui_test::Describe(display, text, measure);
+            if (measure.extent.cx > widestMeasure.extent.cx) {
+                widest = text;
+                widestMeasure = measure;
+            }
         }
     }
+    SetWindowTextW(display, widest.c_str());
+    EXPECT_TRUE(widestMeasure.Fits()) << ui_test::Describe(display, widest, widestMeasure);
+    gui::SaveScreenshot(main.Window(), L"main-dialog-widest-hot-key.png");
 }
 
 } // namespace
