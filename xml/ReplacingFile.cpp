@@ -5,6 +5,8 @@
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
+// Names tried for the temporary file before the save gives up: target.tmp, target.tmp.2, ...
+constexpr int kTemporaryNames = 100;
 
 } // namespace
 
@@ -18,9 +20,17 @@ bool ReplacingFile::Open(const char* target) {
         return false;
     }
     m_target = target;
-    m_temporary = m_target + std::string(kTemporarySuffix);
-    m_file = std::fopen(m_temporary.c_str(), "wb");
     m_failed = false;
+    // Whatever already has a name (a folder, someone's file, one left by a save that was stopped)
+    // is not ours to overwrite: the next free name is taken instead.
+    const std::string stem = m_target + std::string(kTemporarySuffix);
+    for (int number = 1; number <= kTemporaryNames && m_file == nullptr; ++number) {
+        m_temporary = number == 1 ? stem : stem + "." + std::to_string(number);
+        m_file = Platform::CreateNewFile(m_temporary.c_str());
+        if (m_file == nullptr && !Platform::NameTaken(m_temporary.c_str())) {
+            break;
+        }
+    }
     return m_file != nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -11,6 +12,24 @@ bool CanReplace(const char* target) {
         return errno == ENOENT;
     }
     return access(target, W_OK) == 0;
+}
+
+std::FILE* CreateNewFile(const char* path) {
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* const file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        close(descriptor);
+        std::remove(path);
+    }
+    return file;
+}
+
+bool NameTaken(const char* path) {
+    struct stat status {};
+    return lstat(path, &status) == 0;
 }
 
 bool SyncToDisk(std::FILE* file) {

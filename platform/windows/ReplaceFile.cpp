@@ -1,5 +1,6 @@
 #include "platform/ReplaceFile.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -22,6 +23,30 @@ bool CanReplace(const char* target) {
     }
     CloseHandle(handle);
     return true;
+}
+
+std::FILE* CreateNewFile(const char* path) {
+    const HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        DeleteFileA(path);
+        return nullptr;
+    }
+    std::FILE* const file = _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        _close(descriptor);
+        DeleteFileA(path);
+    }
+    return file;
+}
+
+bool NameTaken(const char* path) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool SyncToDisk(std::FILE* file) {

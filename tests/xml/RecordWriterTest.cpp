@@ -222,6 +222,45 @@ TEST(RecordWriterTest, AFailedReplaceLeavesNoTemporaryFileAndIsReported) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+// Whatever holds the names the save would write its new content under is left alone, and the
+// save still goes through.
+TEST(RecordWriterTest, NamesBesideTheFileThatAreTakenAreLeftAlone) {
+    struct Occupant {
+        const char* name;
+        bool folder;
+    };
+    const std::vector<std::vector<Occupant>> cases{
+        {{"Vantrel.xml.tmp", true}},
+        {{"Vantrel.xml.tmp", false}},
+        {{"Vantrel.xml.tmp", false}, {"Vantrel.xml.tmp.2", true}},
+    };
+    for (const auto& occupants : cases) {
+        TempFolder folder;
+        const std::string file = folder.Write("Vantrel.xml", "old content");
+        for (const Occupant& occupant : occupants) {
+            if (occupant.folder) {
+                std::filesystem::create_directory(folder.File(occupant.name));
+            } else {
+                folder.Write(occupant.name, "someone's file");
+            }
+        }
+        const std::string trace =
+            std::string(occupants.back().name) + (occupants.back().folder ? " folder" : "");
+        ASSERT_TRUE(WriteCatalogue(file, {{"C:\\x.exe", "A", "", "0|0"}})) << trace;
+        EXPECT_EQ(ReadCatalogue(file).size(), 1u) << trace;
+        for (const Occupant& occupant : occupants) {
+            if (occupant.folder) {
+                EXPECT_TRUE(std::filesystem::is_empty(folder.File(occupant.name))) << trace;
+            } else {
+                EXPECT_EQ(ReadBytes(folder.File(occupant.name)), "someone's file") << trace;
+            }
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}),
+                  static_cast<std::ptrdiff_t>(occupants.size() + 1))
+            << trace << ": no temporary file is left";
+    }
+}
+
 #ifdef _WIN32
 // Administrators on Linux (the host's root) may write read-only files; Windows refuses everyone.
 TEST(RecordWriterTest, AReadOnlyFileIsLeftAsItWas) {
