@@ -60,7 +60,9 @@ void ShortCutCatalogue::KeepCfgAtNextSave(CfgKeeping reason) {
         return;
     }
     m_CfgKeeping = reason;
-    m_CfgKeptPath = FreeName(m_CfgToKeepPath, KeptSuffix(reason == CfgKeeping::Unreadable));
+    if (reason != CfgKeeping::HeldAtLoad) {
+        m_CfgKeptPath = FreeName(m_CfgToKeepPath, KeptSuffix(reason == CfgKeeping::Unreadable));
+    }
 }
 
 std::string ShortCutCatalogue::CfgKeepingNotice() const {
@@ -69,6 +71,11 @@ std::string ShortCutCatalogue::CfgKeepingNotice() const {
         return "The shortcut list " + Text::WideToAnsi(m_CfgToKeepPath) +
                " could not be read, so Vantrel starts with an empty list. The file will be kept as " +
                Text::WideToAnsi(m_CfgKeptPath) + " before the list is first saved.";
+    case CfgKeeping::HeldAtLoad:
+        return "The shortcut list " + Text::WideToAnsi(m_CfgToKeepPath) +
+               " could not be read because another program is using it, so Vantrel starts with an empty "
+               "list. When the list is first saved, the file is read again and its shortcuts are kept with "
+               "the ones added meanwhile.";
     case CfgKeeping::Altered:
         return "The shortcut list " + Text::WideToAnsi(m_CfgToKeepPath) +
                " could not be read as it stands: characters that this system's code page cannot show were "
@@ -91,7 +98,10 @@ bool ShortCutCatalogue::ReadShortCutList() {
     KeepCfgAtNextSave(CfgKeeping::None);
     XmlRecordReader reader;
     if (!reader.Load(m_CfgFileName.c_str())) {
-        KeepCfgAtNextSave(CfgKeeping::Unreadable);
+        // Held open without sharing, or a range of it locked: the file itself may be sound.
+        const unsigned code = reader.Doc().LoadFileError();
+        const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+        KeepCfgAtNextSave(held ? CfgKeeping::HeldAtLoad : CfgKeeping::Unreadable);
         Orvo::LogError log;
         log.Print("%s Load Failed CFG. %s", "CVantrelDlg::LoadShortCutList", m_CfgFileName.c_str());
         return false;
@@ -144,6 +154,9 @@ bool ShortCutCatalogue::ReadShortCutList() {
 }
 
 bool ShortCutCatalogue::SaveShortCutList() {
+    if (m_CfgKeeping == CfgKeeping::HeldAtLoad) {
+        ReadCfgHeldAtLoad();
+    }
     if (!MoveCfgAside()) {
         return false;
     }
@@ -166,9 +179,40 @@ bool ShortCutCatalogue::SaveShortCutList() {
     return saved;
 }
 
+void ShortCutCatalogue::ReadCfgHeldAtLoad() {
+    // As while the editor is open, the entries made since keep their values, and are registered
+    // again together with the file's.
+    EnableHotKeys(false);
+    ShortCutMap made;
+    made.swap(m_ShortCutMap);
+    // Still held, it is held again; unreadable now, or read with changes, it is kept aside as any
+    // such file is.
+    ReadShortCutList();
+    bool namesShared = false;
+    while (!made.empty()) {
+        // The entry's node itself: the hot key index points into it.
+        auto entry = made.extract(made.begin());
+        namesShared = m_ShortCutMap.erase(entry.key()) != 0 || namesShared;
+        m_ShortCutMap.insert(std::move(entry));
+    }
+    if (namesShared) {
+        // The file's entry of such a name would be lost with the save.
+        KeepCfgAtNextSave(CfgKeeping::Altered);
+    }
+    RefreshShortCutList();
+    EnableHotKeys(true);
+}
+
 bool ShortCutCatalogue::MoveCfgAside() {
     if (m_CfgKeeping == CfgKeeping::None) {
         return true;
+    }
+    if (m_CfgKeeping == CfgKeeping::HeldAtLoad) {
+        // What it holds is still unknown: replacing it could lose the whole list.
+        Orvo::LogError log;
+        log.Print("%s Held CFG not read yet. %s", "CVantrelDlg::SaveShortCutList",
+                  Text::WideToAnsi(m_CfgToKeepPath).c_str());
+        return false;
     }
     const bool unreadable = m_CfgKeeping == CfgKeeping::Unreadable;
     const char* const what = unreadable ? "Unreadable" : "Altered";

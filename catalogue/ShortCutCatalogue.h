@@ -134,11 +134,17 @@ private:
         None,
         // It existed but could not be read; the catalogue starts empty.
         Unreadable,
+        // Another program held it so that it could not be read: nothing is known to be wrong with
+        // it, and the first save reads it again (ReadCfgHeldAtLoad) before anything replaces it.
+        HeldAtLoad,
         // Read, but not as it stands: characters replaced in a conversion, bytes removed, or
         // entries dropped because their names were, or became, equal. A save would lose them.
         Altered,
     };
     void KeepCfgAtNextSave(CfgKeeping reason);
+    // Takes in the entries of the file held at the load, once it can be read, beside the ones made
+    // since, which keep a name both have.
+    void ReadCfgHeldAtLoad();
     bool MoveCfgAside();
 
     // The file the next save first moves aside, under a name of its own, and that name: both full

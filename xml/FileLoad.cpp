@@ -56,6 +56,7 @@ struct XmlFile {
     std::string report;
     std::string encoding;
     bool altered = false; // the text held is not the file's text as it stands
+    unsigned fileError = 0;
 
     void Entry(std::string_view name, std::optional<std::string_view> text = std::nullopt,
                std::uint32_t bits = 0, std::int64_t number = kNone) {
@@ -64,6 +65,7 @@ struct XmlFile {
 
     void FileError() {
         const Platform::SystemError error = Platform::LastSystemError();
+        fileError = error.number;
         Entry("file_error", error.message, ReportBits::Message | ReportBits::Number, error.number);
     }
 
@@ -284,6 +286,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
     // Whatever fails leaves an empty document, indexed as such, with the file's report.
     const auto fail = [&] {
         m_loadAltered = xml.altered;
+        m_loadFileError = xml.fileError;
         m_text.clear();
         Parse();
         return false;
@@ -420,6 +423,7 @@ bool XmlDoc::LoadFromFile(const char* path) {
     xml.flags &= ~kStreamFlags;
     m_flags = xml.flags;
     m_loadAltered = xml.altered || RefersToApproximatedCharacter(m_text);
+    m_loadFileError = xml.fileError;
     m_report += xml.report;
     Parse();
     return ParseSucceeded();

@@ -484,6 +484,83 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const testing::TestParamInfo<AlteredFile>& test) { return std::string(test.param.name); });
 
+// Another program holds the file open without sharing it, as one that reads or copies it may.
+class HeldFile {
+public:
+    explicit HeldFile(const fs::path& file)
+        : handle_(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr)) {
+        EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << GetLastError();
+    }
+    ~HeldFile() { CloseHandle(handle_); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+private:
+    HANDLE handle_;
+};
+
+class AFileHeldAtTheStart : public CatalogueFileTest {
+protected:
+    const std::string original = std::string(kDeclaration) +
+                                 "<ShortCutList>\r\r\n<ShortCut Path=\"C:\\k.exe\" Name=\"Kept\" "
+                                 "Parameter=\"-k\" HotKey=\"13|82\"/>\r\r\n"
+                                 "<ShortCut Path=\"C:\\o.exe\" Name=\"Other\" Parameter=\"\" "
+                                 "HotKey=\"0|0\"/>\r\r\n</ShortCutList>\r\r\n";
+};
+
+// Nothing is known to be wrong with a file another program held at the start: it stays where it is,
+// and the first save once it is free keeps its list together with the entries made meanwhile.
+TEST_F(AFileHeldAtTheStart, IsReadAtTheFirstSaveAndKeepsItsListWithTheNewEntries) {
+    WriteFile(original);
+    const gui::OwnErrorLog log;
+    {
+        const HeldFile held(folder.Path() / "Vantrel.xml");
+        EXPECT_FALSE(catalogue.LoadShortCutList());
+        EXPECT_TRUE(catalogue.m_ShortCutMap.empty());
+        EXPECT_NE(catalogue.CfgKeepingNotice().find(FullPath("Vantrel.xml") +
+                                                    " could not be read because another program is using it"),
+                  std::string::npos)
+            << catalogue.CfgKeepingNotice();
+        ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("New", {kMods, 'S'}, "C:\\n.exe")));
+        // Still held: replacing what cannot be read could lose the whole list.
+        EXPECT_FALSE(catalogue.SaveShortCutList());
+        EXPECT_EQ(
+            log.Count("CVantrelDlg::SaveShortCutList Held CFG not read yet. " + FullPath("Vantrel.xml")), 1u);
+    }
+    EXPECT_EQ(File(), original);
+
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    const std::vector<Entry> all{{"Kept", "C:\\k.exe", "-k", {kMods, 'R'}, true},
+                                 {"New", "C:\\n.exe", "", {kMods, 'S'}, true},
+                                 {"Other", "C:\\o.exe", "", {}, false}};
+    EXPECT_EQ(Entries(catalogue), all);
+    EXPECT_EQ(catalogue.ListItems(), (std::vector<std::string>{"Kept", "New", "Other"}));
+    catalogue.UnregisterAllHotKeys();
+    CatalogueWindow next;
+    ASSERT_TRUE(next.LoadShortCutList());
+    EXPECT_EQ(Entries(next), all);
+    next.UnregisterAllHotKeys();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 2)
+        << "only the file and the Log folder";
+}
+
+// A name the file holds and an entry made meanwhile has is the new entry's; the file's entry is not
+// lost, since the file is kept as it was.
+TEST_F(AFileHeldAtTheStart, ANameTakenMeanwhileKeepsTheNewEntryAndTheFileAsItWas) {
+    WriteFile(original);
+    {
+        const HeldFile held(folder.Path() / "Vantrel.xml");
+        EXPECT_FALSE(catalogue.LoadShortCutList());
+    }
+    ASSERT_TRUE(catalogue.InsertShortCut(catalogue.Record("Kept", {}, "C:\\new.exe")));
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{"Kept", "C:\\new.exe", "", {}, false},
+                                                      {"Other", "C:\\o.exe", "", {}, false}}));
+    EXPECT_EQ(Read(folder.Path() / "Vantrel.xml.orig"), original);
+    EXPECT_FALSE(fs::exists(folder.Path() / "Vantrel.xml.bad"));
+}
+
 TEST_F(CatalogueFileTest, AnUnreadableFileIsToldWithWhereItWillBeKept) {
     WriteFile("<ShortCutList><ShortCut Name='A'/>");
     EXPECT_FALSE(catalogue.LoadShortCutList());

@@ -112,6 +112,9 @@ public:
     // reads as such a similar one). False after a load that kept the text as it stands, and before
     // any load.
     bool LoadAlteredText() const { return m_loadAltered; }
+    // The system's error code for the failure of the last LoadFromFile to open, read or close the
+    // file (the one its report tells); 0 when the file gave no error.
+    unsigned LoadFileError() const { return m_loadFileError; }
 
     // Writing.
     bool AppendElement(const char* name, const char* value, std::uint32_t flags);
@@ -168,5 +171,6 @@ private:
     std::uint32_t m_nodeLength = 0;
     std::uint32_t m_flags = 0;
     bool m_loadAltered = false;
+    unsigned m_loadFileError = 0;
     ElementStore m_elements;
 };
