@@ -140,7 +140,8 @@ bool ShortCutCatalogue::ReadShortCutList() {
         }
         ShortCutInfo record(ShortCutWindow(), name, parameter, path);
         // Registered afterwards, all together; modifier bits without a key are no hot key at all.
-        const HotKeyValue stored = Orvo::HotKeyText::ParseStoredString(hotKey);
+        const HotKeyValue stored =
+            Orvo::HotKeyText::PressableCombination(Orvo::HotKeyText::ParseStoredString(hotKey));
         if (stored.HasKey()) {
             record.HotKey.SetValue(stored);
         }

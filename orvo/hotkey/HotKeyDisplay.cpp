@@ -58,7 +58,7 @@ std::string HotKey::ToStoredString() const {
 }
 
 void HotKey::RegisterFromStoredString(const std::string& text) {
-    const HotKeyValue stored = HotKeyText::ParseStoredString(text);
+    const HotKeyValue stored = HotKeyText::PressableCombination(HotKeyText::ParseStoredString(text));
     if (!stored.HasKey()) {
         return;
     }

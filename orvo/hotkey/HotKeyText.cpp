@@ -92,4 +92,13 @@ HotKeyValue ParseStoredString(std::string_view text) {
     return value;
 }
 
+HotKeyValue PressableCombination(const HotKeyValue& stored) {
+    constexpr std::uint32_t kModifierBits = 0x1 | 0x2 | 0x4 | 0x8;
+    constexpr std::uint32_t kLastKeyCode = 0xFE;
+    if (stored.vk == 0 || stored.vk > kLastKeyCode) {
+        return {};
+    }
+    return {stored.modifier & kModifierBits, stored.vk};
+}
+
 } // namespace Orvo::HotKeyText

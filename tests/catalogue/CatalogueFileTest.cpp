@@ -332,6 +332,31 @@ TEST_F(CatalogueFileTest, AStoredHotKeyHeldElsewhereIsKeptSavedAndRegisteredLate
     EXPECT_TRUE(busy.HotKey.IsRegistered());
 }
 
+// Values of a hand-edited file that the system registers but never sends as they stand: each is the
+// combination keys can press, or none, and the save writes that.
+TEST_F(CatalogueFileTest, AStoredHotKeyIsWhatKeysCanPress) {
+    WriteFile("<ShortCutList>"
+              "<ShortCut Name='Extra bits' Path='C:\\e.exe' HotKey='65549|84'/>"
+              "<ShortCut Name='No such key' Path='C:\\n.exe' HotKey='13|65621'/>"
+              "<ShortCut Name='Past the last key' Path='C:\\p.exe' HotKey='13|341'/>"
+              "</ShortCutList>");
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    EXPECT_EQ(Entries(catalogue), (std::vector<Entry>{{"Extra bits", "C:\\e.exe", "", {kMods, 'T'}, true},
+                                                      {"No such key", "C:\\n.exe", "", {}, false},
+                                                      {"Past the last key", "C:\\p.exe", "", {}, false}}));
+    // The catalogue asked the system for none of the codes no key has.
+    for (const UINT code : {0x10055u, 0x155u}) {
+        EXPECT_TRUE(RegisterHotKey(nullptr, 0xBFF4, kMods, code)) << code;
+        UnregisterHotKey(nullptr, 0xBFF4);
+    }
+    ASSERT_TRUE(catalogue.SaveShortCutList());
+    const std::string saved = File();
+    EXPECT_NE(saved.find("Name=\"Extra bits\" Parameter=\"\" HotKey=\"13|84\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Name=\"No such key\" Parameter=\"\" HotKey=\"0|0\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Name=\"Past the last key\" Parameter=\"\" HotKey=\"0|0\""), std::string::npos)
+        << saved;
+}
+
 TEST_F(CatalogueFileTest, NoFileLoadsNothingAndIsLogged) {
     const gui::OwnErrorLog log;
     EXPECT_FALSE(catalogue.LoadShortCutList());

@@ -248,6 +248,24 @@ TEST_F(LaunchTest, OnePressLaunchesEveryEntryOnTheCombination) {
     EXPECT_EQ(runs[1].arguments, "two");
 }
 
+// A hand-edited file may store bits beside the four modifiers; the system sends the press without
+// them, and the entry launches all the same.
+TEST_F(LaunchTest, AStoredHotKeyWithBitsBeyondTheModifiersLaunchesWhenPressed) {
+    const std::string path = probes.Install("Extra", "extra");
+    const gui::TempFolder folder;
+    const CurrentFolder inFolder(folder.Path());
+    std::ofstream(folder.Path() / "Vantrel.xml", std::ios::binary)
+        << "<ShortCutList><ShortCut Name='Extra bits' Path='" << path
+        << "' Parameter='pressed' HotKey='65543|130'/></ShortCutList>";
+    ASSERT_TRUE(catalogue.LoadShortCutList());
+    ASSERT_TRUE(gui::Activate(catalogue.Handle()));
+    gui::PressCombination({VK_CONTROL, VK_MENU, VK_SHIFT}, VK_F19);
+    const auto runs = probes.WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, path);
+    EXPECT_EQ(runs[0].arguments, "pressed");
+}
+
 TEST_F(LaunchTest, AHotKeyMessageMatchesByBothModifiersAndKey) {
     const std::string path = probes.Install("Tools", "app");
     ASSERT_TRUE(

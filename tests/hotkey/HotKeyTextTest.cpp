@@ -8,6 +8,7 @@ namespace {
 
 using Orvo::HotKeyText::ModifierToString;
 using Orvo::HotKeyText::ParseStoredString;
+using Orvo::HotKeyText::PressableCombination;
 using Orvo::HotKeyText::ToStoredString;
 
 struct StoredCase {
@@ -51,6 +52,33 @@ TEST(StoredForm, ReadsBackWhatItWrites) {
     for (const HotKeyValue value :
          {HotKeyValue{3, 88}, HotKeyValue{0, 0}, HotKeyValue{0x4008, 0xFE}, HotKeyValue{4294967295u, 1}}) {
         EXPECT_EQ(ParseStoredString(ToStoredString(value)), value);
+    }
+}
+
+// Values a hand-edited file may hold, as the system takes them: it registers both kinds below and
+// sends the first with the four bits alone, and never sends the second at all.
+TEST(StoredForm, StandsForTheCombinationKeysCanPress) {
+    const struct {
+        HotKeyValue stored;
+        HotKeyValue pressable;
+    } cases[] = {
+        {{3, 88}, {3, 88}},
+        {{0, 0x70}, {0, 0x70}},
+        {{15, 0xFE}, {15, 0xFE}},
+        {{3, 1}, {3, 1}},
+        // Bits beyond Alt, Ctrl, Shift and Win (the no-repeat flag among them) are not the key's.
+        {{0x4000 | 3, 88}, {3, 88}},
+        {{0x10000 | 15, 88}, {15, 88}},
+        {{0xFFFFFFF0u, 88}, {0, 88}},
+        // No key has such a code: whatever the modifiers, no hot key.
+        {{3, 0xFF}, {0, 0}},
+        {{3, 0x100 + 88}, {0, 0}},
+        {{3, 0x10000 + 88}, {0, 0}},
+        {{3, 4294967295u}, {0, 0}},
+        {{3, 0}, {0, 0}},
+    };
+    for (const auto& [stored, pressable] : cases) {
+        EXPECT_EQ(PressableCombination(stored), pressable) << ToStoredString(stored);
     }
 }
 

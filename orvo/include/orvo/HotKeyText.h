@@ -21,4 +21,9 @@ std::string ToStoredString(const HotKeyValue& value);
 // separator may be any character that is not white space. Whatever cannot be read stays 0.
 HotKeyValue ParseStoredString(std::string_view text);
 
+// The combination a stored value stands for, as keys can press it: the system tells a pressed hot
+// key by the four modifier bits alone, so other bits are dropped (no display ever showed them); a
+// key code that no key has (0, or above 254) is no hot key at all: {0, 0}.
+HotKeyValue PressableCombination(const HotKeyValue& stored);
+
 } // namespace Orvo::HotKeyText
