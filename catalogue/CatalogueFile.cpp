@@ -46,8 +46,27 @@ std::wstring FreeName(const std::wstring& path, const std::wstring& suffix) {
 }
 
 const wchar_t* KeptSuffix(bool unreadable) {
-    // ".orig": the file as it was before the program had to alter its text.
+    // ".orig": a readable file that the save would lose as it stands: its text altered by the load,
+    // or written by someone else since.
     return unreadable ? L".bad" : L".orig";
+}
+
+// Moves the file to the name it is kept under; true when it is there, or gone meanwhile, so that
+// nothing is left to lose.
+bool KeepAside(const std::wstring& file, const std::wstring& kept, const char* what) {
+    if (!MoveFileW(file.c_str(), kept.c_str())) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) {
+            return true;
+        }
+        Orvo::LogError log;
+        log.Print("%s %s CFG not kept. Code [%d] %s", "CVantrelDlg::SaveShortCutList", what,
+                  static_cast<int>(code), Text::WideToAnsi(file).c_str());
+        return false;
+    }
+    Orvo::LogError log;
+    log.Print("%s %s CFG kept as %s", "CVantrelDlg::SaveShortCutList", what, Text::WideToAnsi(kept).c_str());
+    return true;
 }
 
 } // namespace
@@ -96,6 +115,8 @@ bool ShortCutCatalogue::LoadShortCutList() {
 
 bool ShortCutCatalogue::ReadShortCutList() {
     KeepCfgAtNextSave(CfgKeeping::None);
+    // Taken before the file is read: a change made while it is read is then taken for another's.
+    m_CfgSeen = StampOfCfg();
     XmlRecordReader reader;
     if (!reader.Load(m_CfgFileName.c_str())) {
         // Held open without sharing, or a range of it locked: the file itself may be sound.
@@ -158,7 +179,7 @@ bool ShortCutCatalogue::SaveShortCutList() {
     if (m_CfgKeeping == CfgKeeping::HeldAtLoad) {
         ReadCfgHeldAtLoad();
     }
-    if (!MoveCfgAside()) {
+    if (!MoveCfgAside() || !MoveForeignCfgAside()) {
         return false;
     }
     XmlRecordWriter writer;
@@ -173,11 +194,35 @@ bool ShortCutCatalogue::SaveShortCutList() {
         }
         saved = writer.Close();
     }
+    if (saved) {
+        m_CfgSeen = StampOfCfg();
+    }
     if (!saved) {
         Orvo::LogError log;
         log.Print("%s Save Failed CFG. %s", "CVantrelDlg::SaveShortCutList", m_CfgFileName.c_str());
     }
     return saved;
+}
+
+ShortCutCatalogue::CfgStamp ShortCutCatalogue::StampOfCfg() const {
+    CfgStamp stamp;
+    stamp.path = ExistingFile(m_CfgFileName);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (stamp.path.empty() || !GetFileAttributesExW(stamp.path.c_str(), GetFileExInfoStandard, &data)) {
+        return stamp;
+    }
+    stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.written = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                    data.ftLastWriteTime.dwLowDateTime;
+    return stamp;
+}
+
+bool ShortCutCatalogue::MoveForeignCfgAside() {
+    const CfgStamp now = StampOfCfg();
+    if (now.path.empty() || now == m_CfgSeen) {
+        return true;
+    }
+    return KeepAside(now.path, FreeName(now.path, KeptSuffix(false)), "Changed");
 }
 
 void ShortCutCatalogue::ReadCfgHeldAtLoad() {
@@ -220,20 +265,9 @@ bool ShortCutCatalogue::MoveCfgAside() {
     // The name the user was told, unless something took it meanwhile.
     const std::wstring kept =
         Exists(m_CfgKeptPath) ? FreeName(m_CfgToKeepPath, KeptSuffix(unreadable)) : m_CfgKeptPath;
-    if (!MoveFileW(m_CfgToKeepPath.c_str(), kept.c_str())) {
-        const DWORD code = GetLastError();
-        // Gone meanwhile: there is nothing left to lose.
-        if (code == ERROR_FILE_NOT_FOUND) {
-            m_CfgKeeping = CfgKeeping::None;
-            return true;
-        }
-        Orvo::LogError log;
-        log.Print("%s %s CFG not kept. Code [%d] %s", "CVantrelDlg::SaveShortCutList", what,
-                  static_cast<int>(code), Text::WideToAnsi(m_CfgToKeepPath).c_str());
+    if (!KeepAside(m_CfgToKeepPath, kept, what)) {
         return false;
     }
-    Orvo::LogError log;
-    log.Print("%s %s CFG kept as %s", "CVantrelDlg::SaveShortCutList", what, Text::WideToAnsi(kept).c_str());
     m_CfgKeeping = CfgKeeping::None;
     return true;
 }

@@ -147,6 +147,19 @@ private:
     void ReadCfgHeldAtLoad();
     bool MoveCfgAside();
 
+    // The catalogue file as the last load found it or the last save left it: a save replaces only
+    // that file. One that another program wrote since, or one in the folder the process has moved
+    // to, is the user's too, and is moved aside first (MoveForeignCfgAside).
+    struct CfgStamp {
+        std::wstring path; // full; empty when there was no file
+        ULONGLONG size = 0;
+        ULONGLONG written = 0;
+        bool operator==(const CfgStamp&) const = default;
+    };
+    CfgStamp StampOfCfg() const;
+    bool MoveForeignCfgAside();
+    CfgStamp m_CfgSeen;
+
     // The file the next save first moves aside, under a name of its own, and that name: both full
     // paths, decided at the load so that the user can be told.
     CfgKeeping m_CfgKeeping = CfgKeeping::None;

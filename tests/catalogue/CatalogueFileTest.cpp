@@ -586,6 +586,58 @@ TEST_F(AFileHeldAtTheStart, ANameTakenMeanwhileKeepsTheNewEntryAndTheFileAsItWas
     EXPECT_FALSE(fs::exists(folder.Path() / "Vantrel.xml.bad"));
 }
 
+// A file the catalogue did not read or write itself is kept as it was before a save replaces it,
+// and only that save keeps anything.
+TEST_F(CatalogueFileTest, AFileWrittenByAnotherSinceTheLoadIsKeptAsItWasBeforeTheSave) {
+    const std::string ours =
+        std::string(kDeclaration) + "<ShortCutList><ShortCut Name='Ours'/></ShortCutList>";
+    const std::string theirs =
+        std::string(kDeclaration) + "<ShortCutList><ShortCut Name='Hand'/></ShortCutList>\r\n<!-- more -->";
+    const struct {
+        const char* name;
+        bool fileAtLoad;
+        // Written over by another program with a text of the same size: only its time tells.
+        std::string written;
+        bool inAnotherFolder;
+    } cases[] = {
+        {"rewritten", true, theirs, false},
+        {"rewritten with the same size", true, std::string(ours).replace(ours.find("Ours"), 4, "Hand"),
+         false},
+        {"made after a start without a file", false, theirs, false},
+        {"found in the folder moved to", true, theirs, true},
+    };
+    for (const auto& c : cases) {
+        const gui::TempFolder own;
+        const InFolder inOwn(own.Path());
+        if (c.fileAtLoad) {
+            Write(own.Path() / "Vantrel.xml", ours);
+        }
+        CatalogueWindow loaded;
+        EXPECT_EQ(loaded.LoadShortCutList(), c.fileAtLoad) << c.name;
+        const fs::path there = c.inAnotherFolder ? own.Path() / "moved" : own.Path();
+        // Time stamps are the file system's: a write at once may carry the same one.
+        Sleep(20);
+        fs::create_directories(there);
+        Write(there / "Vantrel.xml", c.written);
+        const InFolder inThere(there);
+        const gui::OwnErrorLog log;
+        ASSERT_TRUE(loaded.InsertShortCut(loaded.Record("New", {}, "C:\\n.exe")));
+        ASSERT_TRUE(loaded.SaveShortCutList()) << c.name;
+        EXPECT_EQ(Read(there / "Vantrel.xml.orig"), c.written) << c.name;
+        EXPECT_EQ(log.Count("CVantrelDlg::SaveShortCutList Changed CFG kept as " +
+                            (there / "Vantrel.xml.orig").string()),
+                  1u)
+            << c.name;
+        EXPECT_NE(Read(there / "Vantrel.xml").find("Name=\"New\""), std::string::npos) << c.name;
+        ASSERT_TRUE(loaded.InsertShortCut(loaded.Record("Newer", {}, "C:\\n.exe")));
+        ASSERT_TRUE(loaded.SaveShortCutList()) << c.name;
+        EXPECT_FALSE(fs::exists(there / "Vantrel.xml.orig.2")) << c.name;
+        if (c.inAnotherFolder) {
+            EXPECT_EQ(Read(own.Path() / "Vantrel.xml"), ours) << c.name;
+        }
+    }
+}
+
 TEST_F(CatalogueFileTest, AnUnreadableFileIsToldWithWhereItWillBeKept) {
     WriteFile("<ShortCutList><ShortCut Name='A'/>");
     EXPECT_FALSE(catalogue.LoadShortCutList());
