@@ -369,8 +369,9 @@ TEST(MainDialog, AFileTheLoadCouldNotKeepIsToldOnceAtStartAndKeptAtTheFirstSave)
         }
 
         vantrel.Add({L"New", L"C:\\new.exe", L"", std::nullopt});
-        ASSERT_TRUE(gui::WaitUntil(
-            [&] { return workspace.CatalogueText().find("Name=\"New\"") != std::string::npos; }));
+        ASSERT_TRUE(gui::WaitUntil([&] {
+            return workspace.CatalogueText().find("Name=\"New\"") != std::string::npos;
+        })) << testing::PrintToString(log.Records());
         std::ifstream in(kept, std::ios::binary);
         const std::string keptBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(keptBytes, c.bytes);

@@ -1,7 +1,8 @@
 #include "VantrelUnderTest.h"
 
+#include "orvo/ScopedOwners.h"
+
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace app_test {
@@ -29,10 +30,23 @@ void Workspace::WriteCatalogue(const std::vector<std::string>& shortCutElements)
 }
 
 std::string Workspace::CatalogueText() const {
-    std::ifstream in(Catalogue(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read as by someone who only looks: a save is the file replaced, and at the first one a file the
+    // load could not keep is moved aside, and both are refused while any handle holds the file without
+    // sharing its deletion. A plain stream shares reading and writing only: a save that came while a
+    // test polled for it failed, and the program told the user so.
+    const Orvo::ScopedHandle file(CreateFileW(Catalogue().c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string text;
+    if (!file) {
+        return text;
+    }
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+    }
+    return text;
 }
 
 bool Workspace::CatalogueExists() const {
