@@ -222,7 +222,9 @@ TEST_F(FileUtilTest, OpensForAppendingInTextMode) {
 TEST_F(FileUtilTest, AFileThatCannotBeOpenedGivesNullAndAnInfoRecord) {
     EXPECT_EQ(FileUtil::Open("missing\\file.txt"), nullptr);
     EXPECT_EQ(FileUtil::Open("sub"), nullptr);
-    ASSERT_TRUE(logtest::WaitForLine(home.Path() / "Log", "info", "[fp == NULL]."));
+    // The log's own thread writes the records as it drains its queue: the second may still be on
+    // its way when the first is there.
+    ASSERT_TRUE(logtest::WaitForLines(home.Path() / "Log", "info", "[fp == NULL].", 2));
     std::vector<std::string> texts;
     for (const std::string& line : logtest::ReadLines(home.Path() / "Log", "info")) {
         texts.push_back(logtest::TextOf(line));

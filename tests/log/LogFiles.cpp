@@ -44,12 +44,18 @@ std::vector<std::string> ReadLines(const std::filesystem::path& folder, const st
 
 bool WaitForLine(const std::filesystem::path& folder, const std::string& category, const std::string& text,
                  std::chrono::milliseconds timeout) {
+    return WaitForLines(folder, category, text, 1, timeout);
+}
+
+bool WaitForLines(const std::filesystem::path& folder, const std::string& category, const std::string& text,
+                  std::size_t count, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        for (const std::string& line : ReadLines(folder, category)) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
+        const auto lines = ReadLines(folder, category);
+        if (static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            })) >= count) {
+            return true;
         }
         if (std::chrono::steady_clock::now() > end) {
             return false;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ std::vector<std::string> ReadLines(const std::filesystem::path& folder, const st
 // Waits until some line of those files contains the text.
 bool WaitForLine(const std::filesystem::path& folder, const std::string& category, const std::string& text,
                  std::chrono::milliseconds timeout = 15s);
+// Waits until at least that many lines of those files contain the text.
+bool WaitForLines(const std::filesystem::path& folder, const std::string& category, const std::string& text,
+                  std::size_t count, std::chrono::milliseconds timeout = 15s);
 
 // The text of a line after its time of day ("hh:mm:ss,mmm" and a tab); the line itself when it has none.
 std::string TextOf(const std::string& line);
