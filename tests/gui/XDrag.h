@@ -18,7 +18,7 @@ namespace gui {
 using namespace std::chrono_literals;
 
 // Drags the files onto the screen point and drops them there; the outcome the drag source saw:
-// "dropped" when the target took the drop, else what happened instead.
+// "dropped" when the target took the drop, else what happened instead and how far the drag had come.
 std::string DragFromX(POINT screen, const std::vector<std::filesystem::path>& files, Timeout timeout = 40s);
 
 } // namespace gui

@@ -6,9 +6,11 @@
 A small GTK window offers the files (file:// URIs) as a text/uri-list drag; the X pointer, moved by
 xdotool with its button held, carries them from that window to (X, Y) and lets go there. Wine turns
 the XDND drop into WM_DROPFILES for a window that accepts dropped files. The outcome ("dropped",
-"refused (...)" or "nothing happened") is written to the file OUTCOME_URI names at the end, for a caller that
-cannot wait for this process; the exit code is 0 when the target accepted the drop, 1 when it
-refused it or nothing happened in time, 2 on wrong arguments.
+"refused (...)" or "nothing happened") is written to the file OUTCOME_URI names at the end, for a
+caller that cannot wait for this process. Any outcome but "dropped" is followed by the steps the
+drag had done, each with its time in seconds from the start, so that a drop that failed tells
+whether the drag or the target was late. The exit code is 0 when the target accepted the drop, 1
+when it refused it or nothing happened in time, 2 on wrong arguments.
 """
 import os
 import subprocess
@@ -38,6 +40,8 @@ class DragSource:
         self.target = target
         self.uris = uris
         self.outcome = None
+        self.started = time.monotonic()
+        self.steps_done = []
         screen = Gdk.Screen.get_default()
         # Far from where the programs under test open their windows (the upper left).
         self.origin = (screen.get_width() - SOURCE_SIZE - 8, screen.get_height() - SOURCE_SIZE - 8)
@@ -69,7 +73,11 @@ class DragSource:
             self.outcome = "dropped"
         GLib.timeout_add(50, Gtk.main_quit)
 
+    def step_done(self, what):
+        self.steps_done.append(f"{what} {time.monotonic() - self.started:.1f}s")
+
     def on_mapped(self, *_):
+        self.step_done("shown")
         threading.Thread(target=self.drag, daemon=True).start()
         return False
 
@@ -79,6 +87,7 @@ class DragSource:
         start = (self.origin[0] + SOURCE_SIZE // 2, self.origin[1] + SOURCE_SIZE // 2)
         xdotool("mousemove", *start)
         xdotool("mousedown", 1)
+        self.step_done("pressed")
         for step in range(1, STEPS + 1):
             x = start[0] + (self.target[0] - start[0]) * step // STEPS
             y = start[1] + (self.target[1] - start[1]) * step // STEPS
@@ -88,7 +97,9 @@ class DragSource:
         for offset in (1, 0, 1, 0):
             xdotool("mousemove", self.target[0] + offset, self.target[1])
             time.sleep(0.1)
+        self.step_done("over the target")
         xdotool("mouseup", 1)
+        self.step_done("released")
 
 
 def main():
@@ -100,11 +111,13 @@ def main():
     GLib.timeout_add_seconds(GIVE_UP_SECONDS, Gtk.main_quit)
     Gtk.main()
     outcome = source.outcome or "nothing happened"
+    if outcome != "dropped":
+        outcome += " [" + ", ".join(source.steps_done) + "]"
     with open(outcome_file + ".part", "w") as out:
         out.write(outcome)
     # Whole or not at all: the caller reads it as soon as it exists.
     os.replace(outcome_file + ".part", outcome_file)
-    return 0 if outcome == "dropped" else 1
+    return 0 if source.outcome == "dropped" else 1
 
 
 if __name__ == "__main__":
