@@ -81,6 +81,12 @@ void LogManager::WaitForQueuedRecords(DWORD timeout) {
     }
 }
 
+std::string LogManager::Folder() {
+    const Admission admission;
+    LogManager* manager = admission.Manager();
+    return manager != nullptr && manager->writer != nullptr ? manager->writer->Folder() : std::string();
+}
+
 void LogManager::Destroy() {
     g_exitingThread = GetCurrentThreadId();
     g_exiting = true;

@@ -64,6 +64,15 @@ LogWriter::LogWriter() : passes(0), runState(nullptr), runTime{}, drainingThread
     Start();
 }
 
+std::string LogWriter::Folder() const {
+    if (!logDirectory.empty()) {
+        return Directory::PathCanonicalizeA(logDirectory);
+    }
+    char root[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameA("\\", MAX_PATH, root, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(root, length) : std::string();
+}
+
 LogWriter::~LogWriter() {
     // Stop and join the thread only; the files are closed by the thread's own end.
     Thread::Close();

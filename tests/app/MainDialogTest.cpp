@@ -4,13 +4,18 @@
 #include "DropFiles.h"
 #include "ErrorLog.h"
 #include "RecordingWindow.h"
+#include "UnixProgram.h"
 #include "VantrelUnderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -303,6 +308,101 @@ TEST(MainDialog, SystemMenuShowsWhereTheFilesAre) {
     EXPECT_NE(text.find(L"Vantrel 1."), std::wstring::npos) << text;
     EXPECT_NE(text.find(workspace.Catalogue().wstring()), std::wstring::npos) << text;
     EXPECT_NE(text.find((workspace.Folder() / "Log").wstring()), std::wstring::npos) << text;
+}
+
+// A drive letter of this run's own Wine prefix for a folder, so that a test has a drive root of its
+// own to write into rather than the machine's.
+class MappedDrive {
+public:
+    explicit MappedDrive(const std::filesystem::path& folder) {
+        const DWORD used = GetLogicalDrives();
+        for (char letter = 'P'; letter <= 'Y' && letter_ == 0; ++letter) {
+            if ((used & (1u << (letter - 'A'))) == 0) {
+                letter_ = letter;
+            }
+        }
+        const char* prefix = std::getenv("WINEPREFIX");
+        if (letter_ == 0 || prefix == nullptr) {
+            return;
+        }
+        link_ = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter_ - 'A' + 'a') + ":";
+        mapped_ = gui::RunOnLinux("ln -s '" + gui::UnixFileName(folder) + "' '" + link_ + "'", 10s) == 0;
+    }
+    ~MappedDrive() {
+        if (mapped_) {
+            gui::RunOnLinux("rm -f '" + link_ + "'", 10s);
+        }
+    }
+    MappedDrive(const MappedDrive&) = delete;
+    MappedDrive& operator=(const MappedDrive&) = delete;
+
+    bool Mapped() const { return mapped_; }
+    std::wstring Root() const { return {static_cast<wchar_t>(letter_), L':', L'\\'}; }
+
+private:
+    char letter_ = 0;
+    std::string link_;
+    bool mapped_ = false;
+};
+
+// Makes the temporary folder, and so a Workspace made meanwhile, lie on another drive.
+class TemporaryFolderOn {
+public:
+    explicit TemporaryFolderOn(const std::wstring& folder) {
+        for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+            wchar_t value[MAX_PATH] = {};
+            GetEnvironmentVariableW(name, value, MAX_PATH);
+            saved_.emplace_back(name, value);
+            SetEnvironmentVariableW(name, folder.c_str());
+        }
+    }
+    ~TemporaryFolderOn() {
+        for (const auto& [name, value] : saved_) {
+            SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : value.c_str());
+        }
+    }
+    TemporaryFolderOn(const TemporaryFolderOn&) = delete;
+    TemporaryFolderOn& operator=(const TemporaryFolderOn&) = delete;
+
+private:
+    std::vector<std::pair<std::wstring, std::wstring>> saved_;
+};
+
+// With a file named Log in the way, the log's lines go to the root of the drive: the information
+// box names the folder they really go to.
+TEST(MainDialog, TheInformationBoxNamesTheFolderTheLogLinesGoTo) {
+    gui::TempFolder driveFolder;
+    MappedDrive drive(driveFolder.Path());
+    ASSERT_TRUE(drive.Mapped());
+    std::optional<Workspace> workspace;
+    {
+        const TemporaryFolderOn onTheDrive(drive.Root());
+        workspace.emplace();
+    }
+    ASSERT_EQ(workspace->Folder().root_path().wstring(), drive.Root());
+    std::ofstream(workspace->Folder() / "Log") << "not a folder";
+    // Without a catalogue file the start writes an error record.
+    Vantrel vantrel(*workspace);
+    ASSERT_TRUE(vantrel.Started());
+    const auto linesInTheRoot = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(driveFolder.Path())) {
+            if (entry.path().extension() == ".error") {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(gui::WaitUntil(linesInTheRoot));
+
+    vantrel.Activate();
+    gui::PressCombination({VK_MENU}, VK_SPACE);
+    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3s));
+    gui::PressKey(VK_UP);
+    gui::PressKey(VK_RETURN);
+    const std::wstring text = vantrel.AnswerMessageBox();
+    EXPECT_NE(text.find(workspace->Catalogue().wstring()), std::wstring::npos) << text;
+    const std::wstring logLine = L"Log folder: " + drive.Root();
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), logLine.size())), logLine) << text;
 }
 
 TEST(MainDialog, AFailedSaveIsToldOncePerChange) {

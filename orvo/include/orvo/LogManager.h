@@ -50,6 +50,9 @@ public:
     // reaches no writer that is not whole.
     static void WaitForQueuedRecords(DWORD timeout);
 
+    // The folder the log files go to; the log starts here, as at its first record, if it has not yet.
+    static std::string Folder();
+
     bool WriteFlag(unsigned level);
     bool WriteFile(const std::string& tag, unsigned level, const char* text);
 

@@ -49,6 +49,10 @@ public:
     // Closes every open log file.
     void Close() override;
 
+    // The folder the files are opened in now: the log directory, or the root of the current drive
+    // when the directory could not be made (the files' names then begin with a backslash).
+    std::string Folder() const;
+
     // For the crash path: waits at most timeout milliseconds until every line queued before the call
     // has been written. False when that did not happen: no writer thread runs, or the caller is it.
     bool WaitForQueuedLines(DWORD timeout);
