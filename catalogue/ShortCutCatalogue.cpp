@@ -73,6 +73,7 @@ void ShortCutCatalogue::RefreshShortCutList() {
 }
 
 void ShortCutCatalogue::EnableHotKeys(bool enable) {
+    m_HotKeysReleased = !enable;
     if (enable) {
         RebuildHotKeyIndex();
         for (auto& [name, record] : m_ShortCutMap) {
@@ -107,6 +108,11 @@ bool ShortCutCatalogue::IsHeldElsewhere(const ShortCutInfo& record) const {
 }
 
 bool ShortCutCatalogue::RetryHotKeysHeldElsewhere() {
+    // Released for the editor, whose capture field is to see every combination: the editor's end
+    // asks for all of them again.
+    if (m_HotKeysReleased) {
+        return false;
+    }
     bool registered = false;
     for (auto& [name, record] : m_ShortCutMap) {
         if (IsHeldElsewhere(record) && record.HotKey.Register()) {

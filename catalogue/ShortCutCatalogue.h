@@ -48,7 +48,8 @@ public:
     // no record.
     void EnableHotKeys(bool enable);
     // Asks the system again for every combination another program held at the last try, so that
-    // it works as soon as that program lets go. True when one of them is registered now.
+    // it works as soon as that program lets go; nothing while EnableHotKeys(false) holds them
+    // released. True when one of them is registered now.
     bool RetryHotKeysHeldElsewhere();
     // Whether pressing the record's combination does nothing because another program holds it:
     // the system refused it as taken, and no entry of the catalogue holds it itself.
@@ -128,6 +129,8 @@ private:
     // it anew. A sorted array: a long list holds thousands, which a tree or hash of key copies
     // would keep in as many small blocks.
     std::vector<HotKeyIndexEntry> m_EntriesByHotKey;
+    // Between EnableHotKeys(false) and EnableHotKeys(true): no combination is to be registered.
+    bool m_HotKeysReleased = false;
 
     // Why the catalogue file found at the last load must not simply be replaced by the next save.
     enum class CfgKeeping {
