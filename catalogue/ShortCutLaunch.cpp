@@ -26,14 +26,34 @@ std::size_t SystemLength(const std::string& text) {
         MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0));
 }
 
+// The text with its %NAME% variables replaced by their values, as the shell's own fields take
+// them; names that are not set stay as they are.
+std::string WithVariablesExpanded(const std::string& text) {
+    if (text.find('%') == std::string::npos) {
+        return text;
+    }
+    const DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+    if (size == 0) {
+        return text;
+    }
+    std::string expanded(size, '\0');
+    // A variable that grew since the first call leaves the buffer unwritten.
+    if (const DWORD written = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size);
+        written == 0 || written > size) {
+        return text;
+    }
+    expanded.resize(expanded.find('\0'));
+    return expanded;
+}
+
 } // namespace
 
 std::string TargetPath(const ShortCutInfo& record) {
     const std::string& path = record.Path;
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
-        return path.substr(1, path.size() - 2);
+        return WithVariablesExpanded(path.substr(1, path.size() - 2));
     }
-    return path;
+    return WithVariablesExpanded(path);
 }
 
 INT_PTR OpenShortCut(const ShortCutInfo& record) {

@@ -13,5 +13,6 @@
 INT_PTR OpenShortCut(const ShortCutInfo& record);
 
 // The file or folder the record opens: its Path without the double quotes that a path pasted as
-// the shell copies it carries.
+// the shell copies it carries, and with its environment variables (%USERPROFILE%) expanded, so that
+// its folder is the one the shell opens it from.
 std::string TargetPath(const ShortCutInfo& record);

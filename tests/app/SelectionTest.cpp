@@ -104,11 +104,13 @@ TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
         ShortCutElement("Missing", Path(workspace.Folder() / "nothing-here.exe")),
         // As the shell copies a path: in double quotes, which are no part of the name.
         ShortCutElement("Quoted", "&quot;" + program + "&quot;"),
+        // The system's folder as the environment names it on every computer.
+        ShortCutElement("Variable", "%SystemRoot%\\notepad.exe"),
     });
     Vantrel vantrel(workspace);
     ASSERT_TRUE(vantrel.Started());
-    ASSERT_EQ(vantrel.Items(),
-              (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program", L"Quoted"}));
+    ASSERT_EQ(vantrel.Items(), (std::vector<std::wstring>{L"Document", L"Folder", L"Missing", L"Program",
+                                                          L"Quoted", L"Variable"}));
 
     const Orvo::ScopedIcon extracted(ExtractIconA(GetModuleHandleA(nullptr), program.c_str(), 0));
     ASSERT_TRUE(extracted) << "the system program has an icon to show";
@@ -136,6 +138,7 @@ TEST(Selection, ShowsNameHotKeyAndTheIconOfEachKindOfTarget) {
         {1, L"Folder", L"", &expectedFolder},
         {2, L"Missing", L"", &expectedFolder},
         {4, L"Quoted", L"", &expectedProgram},
+        {5, L"Variable", L"", &expectedProgram},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -135,7 +135,12 @@ TEST_F(LaunchTest, EveryFormOfAPathStartsTheProgramInItsOwnFolder) {
         {"in double quotes, as the shell copies a path", "\"" + path + "\"", folder + "\\.."},
         {"relative, with forward slashes", "Two Words/app.exe", folder + "\\.."},
         {"a bare name found in the current directory", "app.exe", folder},
+        // As users write a folder that differs from one computer to the next.
+        {"through an environment variable", "%VANTREL_TEST_TOOLS%\\app.exe", folder + "\\.."},
+        {"through an environment variable, in double quotes", "\"%VANTREL_TEST_TOOLS%\\app.exe\"",
+         folder + "\\.."},
     };
+    SetEnvironmentVariableA("VANTREL_TEST_TOOLS", folder.c_str());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
         const std::size_t before = probes.Runs().size();
