@@ -206,6 +206,20 @@ void Vantrel::FillEditor(HWND editor, const EditorInput& input, bool confirm) {
     }
     if (confirm) {
         gui::Click(gui::CentreOf(GetDlgItem(editor, kEditorOk)));
+        AwaitConfirmation(editor);
+    }
+}
+
+void Vantrel::AwaitConfirmation(HWND editor) const {
+    // Taken, the change is saved on the window's thread as the editor closes, and that thread answers
+    // no other message until the save is done: a test reads the file only once it has answered. The
+    // system refuses to replace a file anyone holds open, even with its deletion shared, so a look at
+    // the file during the save would make the save fail, and the program would tell the user so.
+    gui::WaitUntil([&] { return !IsWindow(editor) || MessageBoxShown(); });
+    if (!IsWindow(editor)) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL,
+                            static_cast<UINT>(gui::kDefaultTimeout.count()), &answer);
     }
 }
 

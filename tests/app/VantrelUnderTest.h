@@ -100,7 +100,8 @@ public:
 
     // The editor "Edit Shortcut", once it shows.
     HWND WaitForEditor() const;
-    // Fills every field of the open editor as a user types, captures the combination, and confirms.
+    // Fills every field of the open editor as a user types, captures the combination, and confirms:
+    // then waits until the program has taken the change (and saved it) or shows why not.
     void FillEditor(HWND editor, const EditorInput& input, bool confirm = true);
     // Add, the editor filled and confirmed.
     void Add(const EditorInput& input);
@@ -119,6 +120,9 @@ public:
 
 private:
     POINT ItemCentre(int index) const;
+    // After Ok in the editor: until it has closed and the main dialog's thread is past the change,
+    // or a message box tells why it was not taken.
+    void AwaitConfirmation(HWND editor) const;
 
     std::unique_ptr<gui::Process> process_;
     HWND main_ = nullptr;
