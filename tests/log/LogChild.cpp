@@ -176,8 +176,10 @@ void FullRing() {
     Record(3, "ERROR", "full ring begins");
     Check(Orvo::LogManager::Instance() != nullptr, 1);
     std::atomic<int> handedOver{0};
+    std::atomic<bool> started{false};
     std::atomic<bool> go{false};
     std::thread producer([&] {
+        started = true;
         while (!go) {
             std::this_thread::yield();
         }
@@ -187,6 +189,14 @@ void FullRing() {
             handedOver = n + 1;
         }
     });
+    // The writer is suspended only once the producer runs and the writer has nothing left to write, so
+    // that it stands still between two passes. Suspended before the producer had run, or in the middle
+    // of its work (where it may hold a lock of the system's that a starting thread needs), the producer
+    // stood still before its first record as if the ring were full: once in three loaded runs.
+    while (!started) {
+        std::this_thread::yield();
+    }
+    Orvo::LogManager::WaitForQueuedRecords(15000);
     const Orvo::ScopedHandle writer(
         OpenThread(THREAD_SUSPEND_RESUME, FALSE, Orvo::LogWriter::Instance()->ThreadId()));
     Check(writer && SuspendThread(writer.Get()) != static_cast<DWORD>(-1), 2);
