@@ -297,9 +297,7 @@ TEST(MainDialog, SystemMenuShowsWhereTheFilesAre) {
     Workspace workspace;
     Vantrel vantrel(workspace);
     ASSERT_TRUE(vantrel.Started());
-    vantrel.Activate();
-    gui::PressCombination({VK_MENU}, VK_SPACE);
-    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3s));
+    ASSERT_TRUE(vantrel.OpenSystemMenu());
     // Its item is the menu's last: Up from the first wraps round to it. (Wine's own "About Wine"
     // shares the mnemonic A.)
     gui::PressKey(VK_UP);
@@ -394,9 +392,7 @@ TEST(MainDialog, TheInformationBoxNamesTheFolderTheLogLinesGoTo) {
     };
     ASSERT_TRUE(gui::WaitUntil(linesInTheRoot));
 
-    vantrel.Activate();
-    gui::PressCombination({VK_MENU}, VK_SPACE);
-    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3s));
+    ASSERT_TRUE(vantrel.OpenSystemMenu());
     gui::PressKey(VK_UP);
     gui::PressKey(VK_RETURN);
     const std::wstring text = vantrel.AnswerMessageBox();

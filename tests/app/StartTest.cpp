@@ -90,16 +90,15 @@ TEST(Start, SecondStartWhileTheTrayMenuIsOpenClosesItAndTheWindowTakesTheKeys) {
     Vantrel first(workspace);
     ASSERT_TRUE(first.Started());
     first.Minimise();
-    std::optional<POINT> icon;
-    ASSERT_TRUE(gui::WaitUntil([&] { return (icon = TrayIconPoint()).has_value(); }));
-    gui::Click(*icon, true);
-    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 5s));
+    const std::optional<POINT> icon = WaitForTrayIcon();
+    ASSERT_TRUE(icon.has_value());
+    ASSERT_TRUE(OpenTrayMenu(*icon));
 
     gui::Process second(VANTREL_EXE, L"", workspace.Folder());
     ASSERT_TRUE(second.Started());
     EXPECT_TRUE(second.WaitForExit().has_value());
     ASSERT_TRUE(gui::WaitUntil([&] { return first.Visible(); }));
-    EXPECT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) == nullptr; }));
+    EXPECT_TRUE(gui::WaitUntil([] { return !MenuShown(); }));
     gui::SaveScreenshot(nullptr, L"second-start-over-tray-menu.png");
     ASSERT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == first.Main(); }));
     // The list has the focus, as it had when the window went to the tray: Down selects its first entry.
@@ -200,9 +199,7 @@ TEST(Start, QuitQuestionAnsweredNoKeepsRunningAndYesEnds) {
     EXPECT_TRUE(vantrel.Visible());
 
     // Close in the system menu asks the same question.
-    vantrel.Activate();
-    gui::PressCombination({VK_MENU}, VK_SPACE);
-    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3s));
+    ASSERT_TRUE(vantrel.OpenSystemMenu());
     gui::PressKey('C');
     EXPECT_EQ(vantrel.AnswerMessageBox(IDYES), L"Are you really quit?");
     const auto exitCode = vantrel.Process().WaitForExit();
@@ -230,10 +227,9 @@ TEST(Start, TrayExitFreesTheCombinations) {
     Vantrel vantrel(workspace);
     ASSERT_TRUE(vantrel.Started());
     vantrel.Minimise();
-    std::optional<POINT> icon;
-    ASSERT_TRUE(gui::WaitUntil([&] { return (icon = TrayIconPoint()).has_value(); }));
-    gui::Click(*icon, true);
-    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 5s));
+    const std::optional<POINT> icon = WaitForTrayIcon();
+    ASSERT_TRUE(icon.has_value());
+    ASSERT_TRUE(OpenTrayMenu(*icon));
     gui::PressKey('E');
     EXPECT_TRUE(vantrel.Ended());
     EXPECT_TRUE(CombinationsFree());

@@ -1,5 +1,7 @@
 #include "TrayArea.h"
 
+#include "Driver.h"
+
 namespace app_test {
 namespace {
 
@@ -32,6 +34,22 @@ std::optional<POINT> TrayIconPoint() {
 
 bool TrayIconShown() {
     return FirstTrayIcon() != nullptr;
+}
+
+std::optional<POINT> WaitForTrayIcon() {
+    std::optional<POINT> icon;
+    gui::WaitUntil([&] { return (icon = TrayIconPoint()).has_value(); });
+    return icon;
+}
+
+bool OpenTrayMenu(POINT icon) {
+    using namespace std::chrono_literals;
+    gui::Click(icon, true);
+    return gui::WaitUntil(MenuShown, 5s);
+}
+
+bool MenuShown() {
+    return FindWindowW(L"#32768", nullptr) != nullptr;
 }
 
 } // namespace app_test

@@ -13,5 +13,11 @@ namespace app_test {
 std::optional<POINT> TrayIconPoint();
 // Whether the notification area holds an icon at all.
 bool TrayIconShown();
+// The icon's point once it shows (none if it did not within the default timeout).
+std::optional<POINT> WaitForTrayIcon();
+// Right-clicks the icon, as a user opens its menu; whether the menu showed.
+bool OpenTrayMenu(POINT icon);
+// Whether a menu is open on the desktop: the tray icon's or a window's system menu.
+bool MenuShown();
 
 } // namespace app_test

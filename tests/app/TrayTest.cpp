@@ -28,8 +28,8 @@ protected:
     POINT MinimiseToTray() {
         vantrel->Minimise();
         EXPECT_FALSE(vantrel->Visible());
-        std::optional<POINT> icon;
-        EXPECT_TRUE(gui::WaitUntil([&] { return (icon = TrayIconPoint()).has_value(); }));
+        const std::optional<POINT> icon = WaitForTrayIcon();
+        EXPECT_TRUE(icon.has_value());
         return icon.value_or(POINT{});
     }
 
@@ -64,8 +64,7 @@ TEST_F(Tray, HotKeyLaunchesWhileHidden) {
 
 TEST_F(Tray, MenuExitEndsWithoutQuestionAndTakesTheIcon) {
     const POINT icon = MinimiseToTray();
-    gui::Click(icon, true);
-    ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 5s));
+    ASSERT_TRUE(OpenTrayMenu(icon));
     gui::SaveScreenshot(nullptr, L"tray-menu.png");
     gui::PressKey('E');
     EXPECT_TRUE(vantrel->Ended());
@@ -92,10 +91,9 @@ TEST_F(Tray, KeysTypedAfterTheMenuClosesWithoutAChoiceDoNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wouldDo);
         const int selection = vantrel->Selection();
-        gui::Click(icon, true);
-        ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 5s));
+        ASSERT_TRUE(OpenTrayMenu(icon));
         gui::PressKey(VK_ESCAPE);
-        ASSERT_TRUE(gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) == nullptr; }));
+        ASSERT_TRUE(gui::WaitUntil([] { return !MenuShown(); }));
         gui::PressCombination(c.modifiers, c.key);
         // What the key would do shows within moments; a second is ample.
         EXPECT_FALSE(vantrel->Ended(1s));
@@ -123,8 +121,8 @@ TEST_F(Tray, IconComesBackWhenTheShellAnnouncesANewTaskBar) {
     ASSERT_TRUE(gui::WaitUntil([] { return !TrayIconShown(); }));
     SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG,
                         2000, nullptr);
-    std::optional<POINT> icon;
-    ASSERT_TRUE(gui::WaitUntil([&] { return (icon = TrayIconPoint()).has_value(); }));
+    const std::optional<POINT> icon = WaitForTrayIcon();
+    ASSERT_TRUE(icon.has_value());
     gui::DoubleClick(*icon);
     EXPECT_TRUE(gui::WaitUntil([&] { return vantrel->Visible(); }));
 }

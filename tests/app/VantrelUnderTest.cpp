@@ -1,5 +1,7 @@
 #include "VantrelUnderTest.h"
 
+#include "TrayArea.h"
+
 #include "orvo/ScopedOwners.h"
 
 #include <fstream>
@@ -249,11 +251,15 @@ bool Vantrel::MessageBoxShown() const {
     return FindMessageBox(process_->Id()) != nullptr;
 }
 
-void Vantrel::Minimise() {
+bool Vantrel::OpenSystemMenu() {
     Activate();
-    // Alt+Space opens the system menu; its "Minimize" item has the mnemonic n.
     gui::PressCombination({VK_MENU}, VK_SPACE);
-    gui::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 3s);
+    return gui::WaitUntil(MenuShown, 3s);
+}
+
+void Vantrel::Minimise() {
+    // The system menu's "Minimize" item has the mnemonic n.
+    OpenSystemMenu();
     gui::PressKey('N');
     gui::WaitUntil([&] { return !Visible(); });
 }

@@ -111,6 +111,8 @@ public:
     std::wstring AnswerMessageBox(int button = IDOK);
     bool MessageBoxShown() const;
 
+    // Opens the main dialog's system menu by Alt+Space; whether it showed.
+    bool OpenSystemMenu();
     // Minimises through the system menu, as the keyboard does it.
     void Minimise();
     bool Visible() const { return IsWindowVisible(main_) != FALSE; }
